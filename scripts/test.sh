@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: unit tests, forge checks and end-to-end tests of the real
 # binary under Xvfb (x86), then the portable core's tests cross-built for 32-bit big-endian
-# PowerPC and run under qemu-ppc; then the unit tests and the bad-data end-to-end test
+# PowerPC and run under qemu-ppc, then the web page (the core as wasm under node, the page
+# in headless Chromium); then the unit tests and the bad-data end-to-end test
 # with AddressSanitizer and UndefinedBehaviorSanitizer, and each libFuzzer target for a
 # bounded time (FUZZ_SECONDS, 20 by default; fuzz/README.md has the longer runs).
 set -uo pipefail
@@ -92,8 +93,17 @@ fuzz() {
   return "$status"
 }
 
+# The web page: the core's tests and a whole run as wasm under node (the run compared with
+# the native build's), then the page in headless Chromium.
+web() {
+  scripts/web.sh --build-only && (cd tests/web && npm ci --no-audit --no-fund) &&
+    cmake --build build-web -j"$jobs" &&
+    (cd build-web && ctest --output-on-failure -j"$jobs")
+}
+
 suite native native
 suite powerpc powerpc
+suite web web
 suite sanitize sanitize
 suite fuzz fuzz
 echo "suites: $passed passed, $failed failed"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "demo/demo_data.h"
 #include "demo/picture_roles.h"
@@ -14,11 +15,21 @@ namespace {
 constexpr uint32_t packed_magic = 0x564B5044;   // "VKPD"
 constexpr uint32_t largest_side = 2048;         // as the PNG loader accepts
 
-bool put(FILE* file, uint32_t v)
+// Writes `count` words big-endian, in one write.
+bool put(FILE* file, const uint32_t* words, size_t count)
 {
-    const uint8_t b[4] = {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
-    return std::fwrite(b, 1, 4, file) == 4;
+    std::vector<uint8_t> bytes(count * 4);
+    for (size_t k = 0; k < count; ++k) {
+        const uint32_t v = words[k];
+        bytes[4 * k] = uint8_t(v >> 24);
+        bytes[4 * k + 1] = uint8_t(v >> 16);
+        bytes[4 * k + 2] = uint8_t(v >> 8);
+        bytes[4 * k + 3] = uint8_t(v);
+    }
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
 }
+
+bool put(FILE* file, uint32_t v) { return put(file, &v, 1); }
 
 // A cursor over the image that refuses to read past its end.
 struct reader {
@@ -49,12 +60,10 @@ int write_packed_assets(const char* path)
         const picture& pic = pictures[i];
         ok = pic.format == 4 && pic.pixels && put(file, uint32_t(pic.width)) &&
              put(file, uint32_t(pic.height));
-        const uint32_t* words = reinterpret_cast<const uint32_t*>(pic.pixels);
-        for (int64_t k = 0; ok && k < int64_t(pic.width) * pic.height; ++k)
-            ok = put(file, words[k]);
+        ok = ok && put(file, reinterpret_cast<const uint32_t*>(pic.pixels),
+                       size_t(pic.width) * size_t(pic.height));
     }
-    for (int k = 0; ok && k < model_data_bytes / 4; ++k)
-        ok = put(file, uint32_t(model_data[k]));
+    ok = ok && put(file, reinterpret_cast<const uint32_t*>(model_data), model_data_bytes / 4);
     ok = ok && module_size <= sizeof module_data && put(file, module_size) &&
          std::fwrite(module_data, 1, module_size, file) == module_size;
     return std::fclose(file) == 0 && ok ? 0 : -1;

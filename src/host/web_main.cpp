@@ -35,6 +35,7 @@ struct web_page_state {
 
 web_page_state page;
 
+EM_JS(void, page_frame_shown, (), { Module.veskarraFrame(); });
 EM_JS(void, page_demo_ended, (), { Module.veskarraEnded(); });
 
 // The assets from the packed image, then the tables start-up builds from them. The module
@@ -56,6 +57,7 @@ void present()
     scale_2x(work_frame, static_cast<uint8_t*>(page.screen->pixels), page.screen->pitch);
     SDL_UnlockSurface(page.screen);
     SDL_Flip(page.screen);
+    page_frame_shown();
 }
 
 // Takes every pending event; only Space and Escape mean anything.

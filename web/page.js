@@ -15,7 +15,7 @@
 (function () {
   const bufferFrames = 4096;
   const rate = 44100;
-  const lead = 0.25;          // seconds of sound scheduled ahead of the output
+  const lead = 0.3;           // seconds of sound scheduled ahead of the output
   const startDelay = 0.1;     // seconds from the device's start to the first buffer's slot
 
   const $ = (id) => document.getElementById(id);
@@ -31,6 +31,8 @@
     frames: 0,              // frames shown since the last start
     clickToFirstFrameMs: null,
     syncOffsetsMs: [],      // per buffer: its rows' stamp base minus its scheduled time
+    rowOffsetsMs: [],       // per row stamped while a buffer was filled: the row's stamp
+                            // minus that buffer's scheduled time (0 to 93 ms into it)
     buffersPlayed: 0,
     buffersLate: 0,
     audioState: () => (audio ? audio.state : 'none'),
@@ -44,6 +46,7 @@
   let scheduler = 0;        // interval of the scheduler while the device runs
   let lastClockMs = 0;
   let clickedAt = 0;
+  let nextRow = 0;          // index (order * 64 + row) of the first row not seen stamped
   const playing = new Set();
 
   function fail(text) {
@@ -79,6 +82,7 @@
       slot += 1;
       if (!samples) continue;
       page.syncOffsetsMs.push(heardMs - (start - t0) * 1000);
+      measureRows(start);
       if (start < audio.currentTime) {
         page.buffersLate += 1;
         continue;
@@ -101,6 +105,15 @@
     }
   }
 
+  // The rows the last fill stamped, against the time its buffer is scheduled to play.
+  function measureRows(start) {
+    for (; nextRow < 129 * 64; nextRow += 1) {
+      const stamp = Module._web_row_time(Math.floor(nextRow / 64) * 100 + (nextRow % 64));
+      if (stamp === 9999999) return;
+      page.rowOffsetsMs.push(stamp - (start - t0) * 1000);
+    }
+  }
+
   function deviceRunning(on) {
     clearInterval(scheduler);
     scheduler = 0;
@@ -109,6 +122,7 @@
       t0 = audio.currentTime + startDelay;
       slot = 0;
       lastClockMs = 0;
+      nextRow = 0;
       topUp();
       scheduler = setInterval(topUp, 20);
       return;
@@ -136,6 +150,7 @@
     await audio.resume();
     page.frames = 0;
     page.syncOffsetsMs = [];
+    page.rowOffsetsMs = [];
     page.state = 'running';
     if (Module._web_start() !== 0) fail('The demo could not be started.');
   }

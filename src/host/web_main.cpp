@@ -159,8 +159,10 @@ EMSCRIPTEN_KEEPALIVE int web_show_frame_at(uint32_t ms)
     return 0;
 }
 
-// The music position of the frame shown last, for the page's tests.
+// The music position of the frame shown last, and the time the row at `position` was
+// stamped with (9999999 while it is not), for the page's measurements.
 EMSCRIPTEN_KEEPALIVE int32_t web_music_position() { return music_position(); }
+EMSCRIPTEN_KEEPALIVE int32_t web_row_time(int32_t position) { return row_time(position); }
 
 } // extern "C"
 

@@ -114,7 +114,8 @@ test('the page loads, starts on a click, plays through Web Audio and shows movin
     const page = await tab.evaluate(() => ({
       audio: window.veskarra.audioState(), time: window.veskarra.audioTime(),
       played: window.veskarra.buffersPlayed, late: window.veskarra.buffersLate,
-      offsets: window.veskarra.syncOffsetsMs, firstFrame: window.veskarra.clickToFirstFrameMs,
+      offsets: window.veskarra.syncOffsetsMs, rows: window.veskarra.rowOffsetsMs,
+      firstFrame: window.veskarra.clickToFirstFrameMs,
       frames: window.veskarra.frames,
     }));
     assert.equal(page.audio, 'running');
@@ -124,10 +125,16 @@ test('the page loads, starts on a click, plays through Web Audio and shows movin
     assert.ok(second.some((byte) => byte !== 0), 'the second canvas read is black');
     assert.notDeepEqual(first, second);
     const worst = Math.max(...page.offsets.map(Math.abs));
-    assert.ok(worst < 1000 / 60, `a row stamp lies ${worst} ms from its buffer's slot`);
+    assert.ok(worst < 1, `a buffer's stamp base lies ${worst} ms from its scheduled time`);
+    // Each row stamped while a buffer is filled is heard within that buffer.
+    assert.ok(page.rows.length > 10, `${page.rows.length} rows stamped`);
+    const earliest = Math.min(...page.rows), latest = Math.max(...page.rows);
+    assert.ok(earliest > -1 && latest < (4096 * 1000) / 44100,
+      `row stamps lie ${earliest} to ${latest} ms from their buffers' scheduled times`);
     t.diagnostic(`click to first frame ${page.firstFrame.toFixed(1)} ms; ${page.frames} frames; ` +
       `${page.played} buffers played, ${page.late} late; stamp base vs scheduled play time: ` +
-      `largest ${worst.toFixed(3)} ms over ${page.offsets.length} buffers`);
+      `largest ${worst.toFixed(3)} ms over ${page.offsets.length} buffers; ${page.rows.length} ` +
+      `rows stamped ${earliest.toFixed(3)} to ${latest.toFixed(3)} ms into their buffers`);
     assert.deepEqual(problems, []);
     await tab.close();
   });
@@ -158,9 +165,22 @@ for (const ms of [0, 5000, 60000]) {
   });
 }
 
-test('Escape ends the demo on the closing card', async () => {
+const fullScreen = (tab) => tab.evaluate(() => document.fullscreenElement !== null);
+
+test('F and a double-click toggle full screen; Escape ends the demo on the closing card',
+  async () => {
   const { tab, problems } = await openPage();
   await startDemo(tab);
+  await tab.keyboard.press('KeyF');
+  await tab.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  await tab.keyboard.press('KeyF');
+  await tab.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+  await tab.click('#screen', { count: 2 });
+  await tab.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  await tab.click('#screen', { count: 2 });
+  await tab.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
+  assert.equal(await fullScreen(tab), false);
+  assert.equal(await state(tab), 'running');
   await tab.keyboard.press('Escape');
   await waitForState(tab, 'ended', 5000);
   assert.equal(await tab.$eval('#closing', (card) => card.hidden), false);

@@ -27,6 +27,13 @@
 #endif
 #endif
 
+// The wasm C library has only the older mallinfo, with the same fields.
+#if defined(__EMSCRIPTEN__)
+#define VESKARRA_MALLINFO mallinfo
+#else
+#define VESKARRA_MALLINFO mallinfo2
+#endif
+
 namespace {
 
 constexpr int device_buffer_frames = 4096;
@@ -161,12 +168,12 @@ TEST_F(long_run_test, loop_uses_no_heap_after_start_up)
     frame_loop_state state;
     next_fill = 0;
     iterate(state, 0);   // first frame: any lazy set-up of the C library happens here
-    const struct mallinfo2 before = mallinfo2();
+    const auto before = VESKARRA_MALLINFO();
     for (uint32_t now = 20; now < 20000 && !state.quit_after_frame; now += 20) {
         state.fast_forward = now >= 3000 && now < 3400;   // 20 steps of 250 ms
         iterate(state, now);
     }
-    const struct mallinfo2 after = mallinfo2();
+    const auto after = VESKARRA_MALLINFO();
     EXPECT_EQ(after.uordblks, before.uordblks);
     EXPECT_EQ(after.hblkhd, before.hblkhd);
     EXPECT_TRUE(state.quit_after_frame) << "the song did not reach its end";

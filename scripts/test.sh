@@ -97,7 +97,7 @@ fuzz() {
 # the native build's), then the page in headless Chromium.
 web() {
   scripts/web.sh --build-only && (cd tests/web && npm ci --no-audit --no-fund) &&
-    cmake --build build-web -j"$jobs" &&
+    NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$jobs" &&
     (cd build-web && ctest --output-on-failure -j"$jobs")
 }
 

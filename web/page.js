@@ -138,6 +138,7 @@
 
   function ended() {
     page.state = 'ended';
+    document.body.classList.remove('running');
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     $('closing').hidden = false;
   }
@@ -152,6 +153,7 @@
     page.syncOffsetsMs = [];
     page.rowOffsetsMs = [];
     page.state = 'running';
+    document.body.classList.add('running');
     if (Module._web_start() !== 0) fail('The demo could not be started.');
   }
 

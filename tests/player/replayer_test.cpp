@@ -181,7 +181,7 @@ TEST(replayer, position_commands_choose_the_next_row) {
         {"B02 and D12", {{0x0B, 0x02}, {0x0D, 0x12}}, {{0, 5}, {2, 12}}},
         {"D12 then B00", {{0x0D, 0x12}, {0x0B, 0x00}}, {{0, 5}, {0, 12}}},
         {"B07 past song length", {{0x0B, 0x07}}, {{0, 5}, {1, 0}}},
-        {"D70 past the pattern", {{0x0D, 0x70}}, {{0, 5}, {1, 0}}},
+        {"D70 past the pattern", {{0x0D, 0x70}}, {{0, 5}, {1, 70}}},
     };
     for (const jump_case& c : cases) {
         module_builder b = one_sample_module();
@@ -194,6 +194,48 @@ TEST(replayer, position_commands_choose_the_next_row) {
         const rows played = rows_played(6 * 7);
         ASSERT_EQ(played.size(), 7u) << c.name;
         EXPECT_EQ(rows(played.begin() + 5, played.end()), c.next) << c.name;
+    }
+}
+
+// A break to a row past 63 plays one row beyond the pattern's end, then the next order
+// entry from its top. Inside the stored patterns that row's cells are those of a later
+// pattern; past them (sample data, or beyond the image) the row is played as empty.
+TEST(replayer, break_past_row_63_plays_one_row_beyond_the_pattern_then_the_next_entry) {
+    struct break_case {
+        const char* name;
+        std::vector<int> orders;
+        int parameter;
+        rows next;
+        strings beyond;   // tick-0 calls of the row beyond the pattern
+    };
+    const strings empty = {"select_channel(0)", "select_channel(1)", "select_channel(2)", "select_channel(3)"};
+    const break_case cases[] = {
+        {"D65 into the next stored pattern", {0, 0, 1}, 0x65, {{0, 5}, {1, 65}, {2, 0}},
+         {"select_channel(0)", "set_volume(48)", "set_panning(64)", "set_sample(1)", "set_period(428)",
+          "set_position(0)", "select_channel(1)", "select_channel(2)", "select_channel(3)"}},
+        {"D64 onto the sample data", {0, 0}, 0x64, {{0, 5}, {1, 64}, {0, 0}}, empty},
+        {"D9F beyond the image", {0, 0}, 0x9F, {{0, 5}, {1, 105}, {0, 0}}, empty},
+    };
+    for (const break_case& c : cases) {
+        module_builder b = one_sample_module();
+        b.song_length(static_cast<int>(c.orders.size()));
+        for (size_t i = 0; i < c.orders.size(); i++) b.order(static_cast<int>(i), c.orders[i]);
+        b.command(0, 5, 0, 0x0D, c.parameter).note(1, 1, 0, 1, 36);
+        module_buffer buffer(b.build(), 1);
+        load_module(buffer);
+        rows played;
+        strings beyond;
+        for (int i = 0; i < 6 * 8; i++) {
+            recording_driver::clear();
+            pt_tick();
+            const std::vector<driver_call>& calls = recording_driver::calls();
+            if (calls.empty() || calls[0].tick != 0) continue;
+            played.push_back({calls[0].order, calls[0].row});
+            if (calls[0].row > 63) beyond = recording_driver::trace();
+        }
+        ASSERT_EQ(played.size(), 8u) << c.name;
+        EXPECT_EQ(rows(played.begin() + 5, played.end()), c.next) << c.name;
+        EXPECT_EQ(beyond, c.beyond) << c.name;
     }
 }
 

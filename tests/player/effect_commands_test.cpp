@@ -332,6 +332,48 @@ TEST(effect_commands, finetune_command_applies_after_the_note_is_triggered) {
     EXPECT_EQ(values_per_tick("set_period", 0, 3), (values{{453}, {453}, {period_table[8][48]}}));
 }
 
+// E53 on a note row (sample 1, finetune 0): the note sounds on row 0 of the table, then
+// finetune +3 (row 3) is the channel's for the look-ups that follow without a note:
+// arpeggio and the glissando rounding. A cell with a note (E9y and EDy always have one,
+// or a later plain note) takes its sample's finetune again. Channel 0, speed 6; the
+// values are set_period per tick of the observed row.
+TEST(effect_commands, finetune_command_holds_until_the_next_note) {
+    struct cell { int row, sample, note, command, parameter; };
+    struct finetune_case {
+        const char* name;
+        std::vector<cell> cells;
+        int row;
+        values periods;
+    };
+    const cell e53 = {0, 1, 36, 0x0E, 0x53};
+    const cell glissando_slide[] = {{0, 1, 48, 0x0E, 0x31}, {1, 0, 36, 0x03, 5}, {2, 0, 84, 0x0E, 0x53}};
+    const finetune_case cases[] = {
+        {"arpeggio uses row 3", {e53, {1, 0, 84, 0x00, 0x0C}}, 1,
+         {{419}, {419}, {209}, {419}, {419}, {209}}},
+        {"arpeggio after a new note uses the sample's row", {e53, {1, 0, 36, 0x00, 0x0C}}, 1,
+         {{428, 428}, {428}, {214}, {428}, {428}, {214}}},
+        // 214 slides up toward 428 by 5 a tick: 244, 249, ... on row 3, rounded on row 3.
+        {"glissando rounds on row 3",
+         {glissando_slide[0], glissando_slide[1], glissando_slide[2], {3, 0, 84, 0x03, 0}}, 3,
+         {{}, {249}, {249}, {264}, {264}, {264}}},
+        {"glissando after a note with 3xx rounds on the sample's row",
+         {glissando_slide[0], glissando_slide[1], glissando_slide[2], {3, 0, 36, 0x03, 0}}, 3,
+         {{}, {254}, {254}, {254}, {269}, {269}}},
+        {"retrigger plays its note on the sample's row", {e53, {1, 0, 36, 0x0E, 0x93}}, 1,
+         {{428}, {}, {}, {428}, {}, {}}},
+        {"note delay plays its note on the sample's row", {e53, {1, 0, 36, 0x0E, 0xD2}}, 1,
+         {{}, {}, {428}, {}, {}, {}}},
+    };
+    for (const finetune_case& c : cases) {
+        module_builder b = effect_module();
+        for (const cell& k : c.cells) b.note(0, k.row, 0, k.sample, k.note, k.command, k.parameter);
+        module_buffer buffer(b.build(), 1);
+        load_module(buffer);
+        tick_n(6 * c.row);
+        EXPECT_EQ(values_per_tick("set_period", 0, 6), c.periods) << c.name;
+    }
+}
+
 TEST(effect_commands, sample_offset_sends_256_byte_steps) {
     for (int x : {0, 1, 0xFF}) {
         module_buffer buffer(effect_module().note(0, 0, 0, 1, 36, 0x09, x).build(), 1);

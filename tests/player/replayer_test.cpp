@@ -109,6 +109,24 @@ TEST(replayer, notes_with_offset_or_portamento_do_not_restart_the_sample) {
     EXPECT_EQ(channels[0].ch_note, 36);
 }
 
+// A note under tone portamento triggers nothing, but its finetune is taken all the same:
+// sample 2 has finetune -8 (row 8), and E53 on row 0 moved the channel to row 3.
+TEST(replayer, portamento_notes_take_their_samples_finetune) {
+    for (int command : {0x03, 0x05}) {
+        module_builder b = one_sample_module();
+        b.note(0, 0, 0, 2, 36, 0x0E, 0x53).note(0, 1, 0, 0, 24, command, 0);
+        module_buffer buffer(b.build(), 1);
+        load_module(buffer);
+        tick_n(1);
+        ASSERT_EQ(channels[0].ch_finetune, 3) << command;
+        tick_n(6);
+        EXPECT_EQ(channels[0].ch_finetune, 8) << command;
+        EXPECT_EQ(channels[0].ch_target, 907) << command;   // row 8, note 24
+        EXPECT_EQ(channels[0].ch_note, 36) << command;
+        EXPECT_EQ(channels[0].ch_period, 453) << command;
+    }
+}
+
 TEST(replayer, note_takes_the_finetune_of_the_channels_last_sample) {
     module_builder b = one_sample_module();
     b.note(0, 0, 0, 2, 36).note(0, 1, 0, 0, 36).cell(0, 1, 1, 2, 0).note(0, 2, 1, 0, 24);

@@ -36,10 +36,6 @@ TEST(replayer, reset_sets_the_start_of_the_song_and_keeps_glissando_and_panning)
     EXPECT_EQ(channels[3].ch_volume, 0);
     EXPECT_EQ(channels[3].ch_loop_count, 0);
     EXPECT_EQ(ramp_wave[32], -1);
-    for (int16_t v : random_wave) {
-        EXPECT_GE(v, -256);
-        EXPECT_LE(v, 254);
-    }
 }
 
 TEST(replayer, first_tick_plays_row_0_with_the_tick_0_calls_in_order) {

@@ -256,7 +256,7 @@ TEST(module_loader, loops_past_the_sample_are_kept_up_to_the_end_of_the_buffer) 
         module_buffer buffer(builder.build(), c.padding);
         ASSERT_EQ(take(buffer), 1) << c.name << ": " << pt_error;
         ASSERT_EQ(added_samples().size(), 2u) << c.name;
-        const driver_call& added = added_samples()[0];
+        const driver_call added = added_samples()[0];
         EXPECT_EQ(added.args[2], 16) << c.name;
         EXPECT_EQ(added.args[3], c.loop_start) << c.name;
         EXPECT_EQ(added.args[4], c.loop_end) << c.name;

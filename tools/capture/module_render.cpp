@@ -19,7 +19,9 @@
 
 namespace {
 
-constexpr int rows_per_pattern = 64;
+// A break past row 63 (up to D9F, row 105) plays one row beyond the pattern's end, so
+// rows are kept up to 255.
+constexpr int rows_per_entry = 256;
 constexpr int order_entries = 128;
 
 int keep(const int16_t* buffer, uint64_t frames, wav_writer* wav, std::vector<int16_t>* samples,
@@ -48,13 +50,13 @@ std::vector<int32_t> loop_state()
 // Rows played, by order entry and row, each with the loop states it was reached in.
 class played_rows {
 public:
-    played_rows() : visits_(size_t(order_entries) * rows_per_pattern) {}
+    played_rows() : visits_(size_t(order_entries) * rows_per_entry) {}
     // Records the row; false when it was reached before in the same state.
     bool first_visit(int32_t order, uint32_t row, const std::vector<int32_t>& state)
     {
-        if (order < 0 || order >= order_entries || row >= uint32_t(rows_per_pattern))
+        if (order < 0 || order >= order_entries || row >= uint32_t(rows_per_entry))
             return true;
-        std::vector<std::vector<int32_t>>& seen = visits_[size_t(order) * rows_per_pattern + row];
+        std::vector<std::vector<int32_t>>& seen = visits_[size_t(order) * rows_per_entry + row];
         for (const std::vector<int32_t>& s : seen)
             if (s == state)
                 return false;

@@ -132,6 +132,9 @@ TEST(module_render, song_ends_on_a_repeated_row_or_a_freeze_and_not_before)
          2 * row_125, module_end::frozen, 0, 2},
         {"F00 in a later entry", {0, 1}, {note, {1, 49, 3, 0, 0, 0xF, 0}}, 0, -1, (64 + 49) * row_125,
          module_end::frozen, 1, 49},
+        // D70 on the last row: row 70 of the restart entry plays, then its row 0 again.
+        {"break past row 63", {0, 1}, {note, {1, 63, 1, 0, 0, 0xD, 0x70}}, 1, -1,
+         (64 + 64 + 1) * row_125, again, 1, 0},
         // Song length 0: every step past the end goes to the restart entry.
         {"song length 0", {0}, {note}, 0, 0, 64 * row_125, again, 0, 0},
         {"restart entry past the song length", {0, 1, 0, 0, 0, 2}, {note, {2, 0, 0, 1, 214, 0, 0}}, 5,

@@ -80,7 +80,7 @@ struct row_arrival {
 };
 
 row_arrival arrival;
-void (*mixer_select_channel)(int) = nullptr;
+void (*next_select_channel)(int) = nullptr;
 
 void select_channel_noting_rows(int channel)
 {
@@ -90,7 +90,7 @@ void select_channel_noting_rows(int channel)
         arrival.row = player.row;
         arrival.state = loop_state();
     }
-    mixer_select_channel(channel);
+    next_select_channel(channel);
 }
 
 } // namespace
@@ -114,7 +114,7 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
         error = std::string("not a module the replayer can play: ") + (pt_error ? pt_error : "");
         return -1;
     }
-    mixer_select_channel = sound_driver.select_channel;
+    next_select_channel = sound_driver.select_channel;
     sound_driver.select_channel = select_channel_noting_rows;
     player_start(50);
 

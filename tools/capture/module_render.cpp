@@ -19,7 +19,7 @@
 
 namespace {
 
-// A break past row 63 (up to D9F, row 105) plays one row beyond the pattern's end, so
+// A break past row 63 (up to DFF, row 165) plays one row beyond the pattern's end, so
 // rows are kept up to 255.
 constexpr int rows_per_entry = 256;
 constexpr int order_entries = 128;
@@ -93,6 +93,17 @@ void select_channel_noting_rows(int channel)
     next_select_channel(channel);
 }
 
+// Puts select_channel_noting_rows into the driver table for one render, and the mixer's
+// own operation back when the render returns.
+struct rows_noted {
+    rows_noted()
+    {
+        next_select_channel = sound_driver.select_channel;
+        sound_driver.select_channel = select_channel_noting_rows;
+    }
+    ~rows_noted() { sound_driver.select_channel = next_select_channel; }
+};
+
 } // namespace
 
 int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
@@ -114,8 +125,7 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
         error = std::string("not a module the replayer can play: ") + (pt_error ? pt_error : "");
         return -1;
     }
-    next_select_channel = sound_driver.select_channel;
-    sound_driver.select_channel = select_channel_noting_rows;
+    const rows_noted noting;
     player_start(50);
 
     played_rows played;

@@ -14,8 +14,9 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb on a free display and exports DISPLAY (once: later calls keep that display).
 start_xvfb() {
+  [ -n "$xvfb_pid" ] && return 0
   local fd_file=$scratch/display
   Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fd_file" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!

@@ -17,11 +17,13 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Starts Xvfb on a free display with a screen of $1 (800x600x24 by default) and exports
-# DISPLAY (once: later calls keep that display).
+# DISPLAY (once: later calls keep that display). -noreset: by default the server resets
+# whenever its last client leaves, and a program connecting during the reset (the demo
+# while xdotool polls for its window) is refused.
 start_xvfb() {
   [ -n "$xvfb_pid" ] && return 0
   local fd_file=$scratch/display
-  Xvfb -displayfd 3 -screen 0 "${1:-800x600x24}" -nolisten tcp 3>"$fd_file" 2>"$scratch/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-800x600x24}" -nolisten tcp -noreset 3>"$fd_file" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$fd_file" ] && break

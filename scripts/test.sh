@@ -106,7 +106,8 @@ fuzz() {
 # plays (the main thread's fast-forward steps and the callback drive the same player), then
 # Escape. Uses the data/ the native build forged.
 tsan() {
-  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKARRA_SANITIZE=thread > /dev/null &&
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKARRA_SANITIZE=thread \
+        --log-level=WARNING &&
     cmake --build build-tsan -j"$jobs" --target veskarra &&
     { [ -f data/trevakul_4.mod ] || cmake --build build-tsan -j"$jobs" --target data; } &&
     bash tests/e2e/tsan_fast_forward.sh build-tsan/veskarra "$PWD" disk "${TSAN_SECONDS:-8}"

@@ -40,6 +40,13 @@ cmp -s reference.wav from_stdout.wav || fail "standard output carried other byte
   fail "--module --wav -: $(cat err.txt)"
 [ "$(stat -c %s module.wav)" -eq $(( 44 + 22050 * 4 )) ] || fail "module WAV on standard output"
 grep -q '^length 0.500 s' err.txt || fail "module length line: $(cat err.txt)"
+if [ -n "$(command -v ffmpeg)" ]; then
+  "$capture" --data "$data" --fps 10 --scale 1 --to-ms 300 --quiet --video - > video.mp4 2> err.txt ||
+    fail "--video -: $(cat err.txt)"
+  frames=$(ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames \
+           -of csv=p=0 video.mp4)
+  [ "$frames" = 3 ] || fail "the MP4 on standard output has '$frames' frames, expected 3"
+fi
 [ ! -e ./- ] && [ ! -e ./-.part ] || fail "a file named - was written"
 echo "ok: standard output"
 
@@ -50,6 +57,12 @@ if mknod null c 1 3 2> err.txt; then
   "$capture" --data "$data" --frame-at-ms 100 --png null --quiet 2> err.txt ||
     fail "--png null: $(cat err.txt)"
   untouched null "character special file"
+  if [ -n "$(command -v ffmpeg)" ]; then
+    "$capture" --data "$data" --fps 10 --scale 1 --to-ms 300 --quiet --video null 2> err.txt ||
+      fail "--video null: $(cat err.txt)"
+    untouched null "character special file"
+    ! compgen -G 'null?*' > found.txt || fail "files beside the device: $(cat found.txt)"
+  fi
   mkdir empty
   "$capture" --data "$scratch/empty" --wav null --quiet > out.txt 2> err.txt && fail "run without data succeeded"
   untouched null "character special file"

@@ -103,9 +103,10 @@ TEST_F(fast_forward_test, one_step_per_10_ms_of_the_clock_and_only_while_space_i
         SCOPED_TRACE(c.name);
         SetUp();
         state = frame_loop_state{};
-        for (const frame& f : c.frames)
+        for (const frame& f : c.frames) {
             EXPECT_EQ(iterate(f.ms, f.keys), f.steps) << "frame at " << f.ms << " ms";
-        EXPECT_FALSE(state.quit_after_frame);
+            EXPECT_FALSE(state.quit_after_frame) << "frame at " << f.ms << " ms";
+        }
     }
 }
 

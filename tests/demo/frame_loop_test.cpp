@@ -123,6 +123,29 @@ TEST_F(fast_forward_test, escape_ends_after_the_frame_even_while_fast_forwarding
     EXPECT_FALSE(state.quit_after_frame);
 }
 
+// The step drives the player from the main thread, so it holds the audio lock while the
+// player runs: every clock reading the player takes during the step comes under it.
+TEST_F(fast_forward_test, the_step_runs_the_player_under_the_audio_lock)
+{
+    static int lock_depth, readings, readings_unlocked;
+    lock_depth = readings = readings_unlocked = 0;
+    host.lock_audio = [] { ++lock_depth; };
+    host.unlock_audio = [] { --lock_depth; };
+    host.get_ticks = [] {
+        ++readings;
+        readings_unlocked += lock_depth == 0;
+        return 1000u;
+    };
+    state.fast_forward = true;
+    state.now = 1000;
+    const player_state before = player;
+    frame_fast_forward(state);
+    EXPECT_NE(player.row, before.row) << "no step was made";
+    EXPECT_GT(readings, 0);
+    EXPECT_EQ(readings_unlocked, 0);
+    EXPECT_EQ(lock_depth, 0);
+}
+
 // The end test reads the position unsigned: the frame at 1362 goes on, the first at 1363
 // or beyond (a fast-forward may jump past it) is the last.
 TEST_F(frame_loop_test, frame_at_1362_goes_on_and_the_one_at_1363_is_the_last)

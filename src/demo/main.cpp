@@ -82,6 +82,8 @@ int main(int argc, char** argv)
     frame_loop_state state;
     for (;;) {
         frame_begin(state);
+        // Locked from before the scene until the doubled frame is on it; the result is
+        // not examined.
         SDL_LockSurface(screen);
         frame_scene(state);
         frame_fast_forward(state);

@@ -216,13 +216,16 @@ TEST_F(long_run_test, loop_uses_no_heap_after_start_up)
         steps += state.last_ff_step != step_before;
     }
     const unsigned long calls = allocations_so_far() - before;
-    // The counter must see what the loop would do: one block freed at once is one call.
-    // Taken before any expectation, since a failure message allocates.
+    // The counter must see what the loop would do: a block freed at once is one call,
+    // for malloc as for operator new. Taken before any expectation, since a failure
+    // message allocates.
     void* volatile block = malloc(16);
     free(block);
-    const unsigned long calls_with_block = allocations_so_far() - before;
+    void* volatile object = ::operator new(16);
+    ::operator delete(object);
+    const unsigned long calls_with_blocks = allocations_so_far() - before;
     EXPECT_EQ(calls, 0u) << "over " << frames << " frames";
-    EXPECT_EQ(calls_with_block, calls + 1) << "the allocation counter does not count";
+    EXPECT_EQ(calls_with_blocks, calls + 2) << "the allocation counter does not count";
     EXPECT_EQ(steps, 20u);
     EXPECT_TRUE(state.quit_after_frame) << "the song did not reach its end";
 #endif

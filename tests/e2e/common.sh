@@ -35,8 +35,11 @@ start_xvfb() {
 
 # Starts the openbox window manager on the display and waits until it has announced
 # itself on the root window. Full-screen requests are honoured only by a window manager.
+# Its home is in the scratch folder: openbox keeps a log and sessions under ~/.cache.
 start_wm() {
-  openbox > "$scratch/wm.log" 2>&1 &
+  mkdir -p "$scratch/wm_home"
+  HOME=$scratch/wm_home XDG_CACHE_HOME=$scratch/wm_home/.cache XDG_CONFIG_HOME=$scratch/wm_home/.config \
+    openbox > "$scratch/wm.log" 2>&1 &
   wm_pid=$!
   for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0

@@ -303,7 +303,9 @@ int run_module(const capture_options& o)
     }
     if (wav_finish(wav, error) != 0)
         return report_failure(error);
-    std::printf("length %s: %s\n", length_text(result.frames).c_str(),
-                module_end_text(result).c_str());
+    // The length line goes to standard output, unless the WAV itself does.
+    std::FILE* report = o.wav == standard_output_name ? stderr : stdout;
+    std::fprintf(report, "length %s: %s\n", length_text(result.frames).c_str(),
+                 module_end_text(result).c_str());
     return status_ok;
 }

@@ -51,6 +51,7 @@
 
   function fail(text) {
     page.state = 'failed';
+    document.body.classList.remove('running');
     $('title').hidden = true;
     const failure = $('failure');
     failure.textContent = text;

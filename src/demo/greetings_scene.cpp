@@ -2,6 +2,7 @@
 // a slow sine path, and fifteen greetings revealed by music position. Keeps no state.
 #include <cmath>
 
+#include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
 #include "gfx/blend.h"
@@ -50,7 +51,7 @@ void greetings_scene(uint32_t p, int32_t now)
     float a = static_cast<float>(now * 0.0005);
     float s, c;
     sincosf(a, &s, &c);
-    float g = static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(now) + 500u));
+    float g = static_cast<float>(wrap_add(now, 500));
     float u = sinf((g + 500.0f * c) * over_1500);
     float v = cosf((g - 500.0f * s) * over_1400);
     int32_t mask_y = static_cast<int32_t>(1000.0f + 30.0f * v) % 34;

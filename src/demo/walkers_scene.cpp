@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
 #include "fx/halftone.h"
@@ -32,7 +33,6 @@ int32_t closing_halftone_scale(int32_t e1340)
 void closing_scene(int32_t now)
 {
     std::memcpy(work_frame, picture_words(pic_noise), frame_bytes);
-    int32_t e1340 = static_cast<int32_t>(static_cast<uint32_t>(now) -
-                                         static_cast<uint32_t>(row_time(1340)));
+    int32_t e1340 = ms_since(now, row_time(1340));
     halftone(work_frame, picture_words(pic_stara), closing_halftone_scale(e1340));
 }

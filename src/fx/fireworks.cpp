@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "base/wrapping.h"
 #include "gfx/frame.h"
 
 namespace {
@@ -35,12 +36,6 @@ void launch()
         p.turn = rand() % 2;
         p.spin = (rand() % 10240) / 40 + 10;
     }
-}
-
-// Adds without relying on signed overflow (a position creeping for ever wraps).
-int32_t add_wrapping(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 }  // namespace
@@ -81,8 +76,9 @@ void fireworks(uint32_t* target, const uint32_t* source, int32_t count, int32_t 
         count = particle_count;
     for (int32_t k = 0; k < count; ++k) {
         particle& p = state.particles[k];
-        p.x = add_wrapping(p.x, p.vx);
-        p.y = add_wrapping(p.y, p.vy);
+        // A position creeping for ever wraps.
+        p.x = wrap_add(p.x, p.vx);
+        p.y = wrap_add(p.y, p.vy);
 
         // Damp by 1010/1024; arithmetic shifts round toward minus infinity, so -1 stays -1.
         const int32_t vx = (p.vx * 1010) >> 10;

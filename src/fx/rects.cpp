@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/wrapping.h"
+
 mosaic_rect mosaic_rects[mosaic_rect_count] = {};   // filled from mosaic_rect_table at start-up
 int32_t path_x[path_depths] = {};
 int32_t path_y[path_depths] = {};
@@ -15,16 +17,6 @@ uint8_t palette_wave_table[wave_positions] = {};
 uint8_t rect_work_layer[layer_bytes] = {};
 
 namespace {
-
-int32_t wrap_mul(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
-int32_t wrap_add(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 // A layer coordinate v (pixels, relative to the centre) scaled by a 16.16 factor and put
 // back around the centre. The product wraps in 32 bits (at depths 510 and 511 it does);

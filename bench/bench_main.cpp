@@ -295,22 +295,22 @@ int run_music(music_result& r)
 {
     if (bench_load() != 0)
         return 1;
-    static int16_t stream[bench_buffer_frames * 2];
-    const int buffers = music_seconds * bench_rate / bench_buffer_frames;
+    static int16_t stream[device_buffer_frames * 2];
+    const int buffers = music_seconds * output_rate / device_buffer_frames;
     // Real stream: every buffer cleared as the device does, then filled.
     bench_session session;
     if (bench_start(session) != 0)
         return 1;
     int64_t spent = 0;
     for (int j = 0; j < buffers; ++j) {
-        virtual_ticks = uint32_t(uint64_t(j) * bench_buffer_frames * 1000 / bench_rate);
+        virtual_ticks = uint32_t(virtual_buffer_ms(uint64_t(j)));
         std::memset(stream, 0, sizeof stream);
         const int64_t t0 = bench_cpu_ns();
         audio_fill(nullptr, reinterpret_cast<uint8_t*>(stream), sizeof stream);
         spent += bench_cpu_ns() - t0;
     }
     r.real_stream_s = double(spent) / 1e9;
-    r.seconds_rendered = double(buffers) * bench_buffer_frames / bench_rate;
+    r.seconds_rendered = double(buffers) * device_buffer_frames / output_rate;
     return 0;
 }
 
@@ -321,16 +321,16 @@ int run_music_null(music_result& r)
     bench_session session;
     if (bench_start(session) != 0)
         return 1;
-    const int buffers = music_seconds * bench_rate / bench_buffer_frames;
+    const int buffers = music_seconds * output_rate / device_buffer_frames;
     int64_t spent = 0;
     for (int j = 0; j < buffers; ++j) {
-        virtual_ticks = uint32_t(uint64_t(j) * bench_buffer_frames * 1000 / bench_rate);
+        virtual_ticks = uint32_t(virtual_buffer_ms(uint64_t(j)));
         const int64_t t0 = bench_cpu_ns();
-        audio_fill(nullptr, nullptr, bench_buffer_frames * 4);
+        audio_fill(nullptr, nullptr, device_buffer_frames * bytes_per_frame);
         spent += bench_cpu_ns() - t0;
     }
     r.null_stream_s = double(spent) / 1e9;
-    r.seconds_rendered = double(buffers) * bench_buffer_frames / bench_rate;
+    r.seconds_rendered = double(buffers) * device_buffer_frames / output_rate;
     return 0;
 }
 
@@ -410,8 +410,8 @@ int bench_count(int fps)
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT("memcpy");
     // Ten seconds of music into a real stream, as the device asks for it.
-    static int16_t stream[bench_buffer_frames * 2];
-    const int buffers = 10 * bench_rate / bench_buffer_frames;
+    static int16_t stream[device_buffer_frames * 2];
+    const int buffers = 10 * output_rate / device_buffer_frames;
     for (int j = 0; j < buffers; ++j) {
         std::memset(stream, 0, sizeof stream);
         CALLGRIND_TOGGLE_COLLECT;
@@ -424,7 +424,7 @@ int bench_count(int fps)
         std::printf("frames %s %ld\n", bench_scene_names[s], frames[s]);
     std::printf("frames present_swapped %d\nframes present %d\nframes memcpy %d\n", reps, reps,
                 reps);
-    std::printf("seconds music %.3f\n", double(buffers) * bench_buffer_frames / bench_rate);
+    std::printf("seconds music %.3f\n", double(buffers) * device_buffer_frames / output_rate);
     return 0;
 }
 

@@ -1,14 +1,9 @@
-// The demo driven on the virtual clock for the benchmarks: the audio device is modelled as
-// the demo's (4096-frame buffers at 44100 Hz, buffer j requested at j * 4096 / 44100 s and
-// heard from then on), video frames at a fixed rate, frame k at k * 1000 / fps ms.
+// The demo driven on the virtual clock (demo/virtual_run.h) for the benchmarks.
 // Only the SDL-free parts of the frame loop run; nothing is shown or heard.
 #pragma once
 #include <cstdint>
 
 #include "demo/virtual_run.h"
-
-constexpr int bench_buffer_frames = virtual_device_frames;
-constexpr int bench_rate = virtual_device_rate;
 
 // The scenes of the timeline, in order, by the first position each one owns.
 constexpr int bench_scene_count = 8;

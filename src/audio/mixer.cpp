@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/audio_format.h"
 #include "player/sound_driver.h"
 
 namespace {
@@ -41,7 +42,7 @@ mixer_state mixer = {
     &mixer.discarded_request,   // no channel chosen yet: operations go nowhere
     4,                          // mix_channels
     63,                         // master_volume
-    44100,                      // mix_rate
+    output_rate,                // mix_rate
 };
 
 // --- voice operations (through sound_driver) ---
@@ -133,8 +134,8 @@ void mixer_set_period(int period)
         r.step_fraction = 0;
         return;
     }
-    int32_t whole = (3546836 / period) / mixer.mix_rate;
-    double quotient = 3546836.0 / (static_cast<double>(period) * mixer.mix_rate);
+    int32_t whole = (period_clock_hz / period) / mixer.mix_rate;
+    double quotient = double{period_clock_hz} / (static_cast<double>(period) * mixer.mix_rate);
     double int_part;
     double frac_part = std::modf(quotient, &int_part);
     int32_t frac24 = static_cast<int32_t>(frac_part * 16777216.0);
@@ -250,7 +251,7 @@ void mixer_reset_state()
     mixer.current_request = &mixer.discarded_request;
     mixer.mix_channels = 4;
     mixer.master_volume = 63;
-    mixer.mix_rate = 44100;
+    mixer.mix_rate = output_rate;
 }
 
 const mixer_voice& mixer_voice_of(int channel) { return mixer.voices[channel]; }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/audio_format.h"
 #include "demo/assets.h"
 #include "demo/demo_data.h"
 #include "demo/frame_loop.h"
@@ -27,13 +28,13 @@ int fail_sdl(const char* what)
 // silently, and says so in one line.
 void open_music()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && player_open(44100, 4096))
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && player_open(output_rate, device_buffer_frames))
         return;
     std::fprintf(stderr, "veskarra: no audio device (%s), playing silently\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-        player_open(44100, 4096);
+        player_open(output_rate, device_buffer_frames);
 }
 
 // Takes every pending event; only Space and Escape mean anything.

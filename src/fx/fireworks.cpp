@@ -10,6 +10,14 @@
 
 namespace {
 
+// Positions are in 1/1024 pixel (pixel = value >> 10).
+constexpr int32_t launch_x = 75 << 10;   // column 75
+// Plotting window: columns 0 .. 318 and rows 1 .. 238, so all of a glow's five words
+// lie in the frame.
+constexpr int32_t plot_x_last = (319 << 10) - 1;
+constexpr int32_t plot_y_first = 1 << 10;
+constexpr int32_t plot_y_last = (239 << 10) - 1;
+
 struct fireworks_state {
     particle particles[particle_count] = {};
     bool fireworks_launch_pending = true;
@@ -29,7 +37,7 @@ uint32_t fade_toward(uint32_t t, uint32_t s)
 void launch()
 {
     for (particle& p : state.particles) {
-        p.x = 76800;   // column 75
+        p.x = launch_x;
         p.y = (rand() % 30 + 150) * 1024;
         p.vx = (rand() % 5100) / 4 + 2400;
         p.vy = -600 - (rand() % 5100) / 8;
@@ -93,10 +101,10 @@ void fireworks(uint32_t* target, const uint32_t* source, int32_t count, int32_t 
             p.vy = vy + ((vx * s) >> 10);
         }
 
-        // Plotting window: columns 0 .. 318, rows 1 .. 238. A particle that curled left of
-        // column 0 (negative x) is not drawn: its index would fall into the row above and,
-        // near row 1, its upper neighbour before the frame.
-        if (p.x >= 0 && p.x <= 326655 && p.y >= 1024 && p.y <= 244735)
+        // A particle that curled left of column 0 (negative x) is not drawn: its index
+        // would fall into the row above and, near row 1, its upper neighbour before the
+        // frame.
+        if (p.x >= 0 && p.x <= plot_x_last && p.y >= plot_y_first && p.y <= plot_y_last)
             plot_glow(target, (p.y >> 10) * frame_width + (p.x >> 10), 0);
     }
 }

@@ -20,7 +20,6 @@ constexpr uint8_t default_pan_start[max_channels] = {
 };
 
 constexpr int32_t highest_sample = max_samples - 1;
-constexpr uint32_t last_row = 63;
 
 // Tick 0 of one channel: sample, then note, then the command's tick-0 part.
 void first_tick_channel(int c, const pattern_cell& cell) {

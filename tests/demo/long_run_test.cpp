@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/audio_format.h"
 #include "demo/frame_loop.h"
 #include "gfx/grain.h"
 #include "module_builder.h"
@@ -29,8 +30,6 @@
 
 namespace {
 
-constexpr int device_buffer_frames = 4096;
-
 class long_run_test : public scene_test {
 protected:
     void SetUp() override
@@ -46,7 +45,7 @@ protected:
         song.cell(1, 0, 1, 1, 214, 0xC, 40);
         song.cell(1, 32, 2, 1, 320, 0x4, 0x44);
         module = std::make_unique<module_buffer>(song.build(), 1);
-        ASSERT_EQ(player_open(44100, device_buffer_frames), 1);
+        ASSERT_EQ(player_open(output_rate, device_buffer_frames), 1);
         ASSERT_EQ(player_load(module->data(), module->image_size, module->buffer_size()), 1);
         player_start(50);
     }
@@ -64,7 +63,7 @@ protected:
         virtual_ticks = now;
         while (int32_t(now - next_fill) >= 0) {
             audio_fill(nullptr, reinterpret_cast<uint8_t*>(stream), int(sizeof stream));
-            next_fill += device_buffer_frames * 1000u / 44100u;
+            next_fill += device_buffer_frames * 1000u / output_rate;
         }
         frame_draw_scene(state);
         frame_fast_forward(state);

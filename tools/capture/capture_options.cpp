@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/audio_format.h"
+
 namespace {
 
 // Options with a value; flags are handled separately.
@@ -63,7 +65,7 @@ bool parse_seconds(const char* text, uint64_t& frames)
     const double s = std::strtod(text, &end);
     if (errno != 0 || *end != '\0' || !(s > 0.0) || s > 3600.0)
         return false;
-    frames = uint64_t(std::llround(s * 44100.0));
+    frames = uint64_t(std::llround(s * double{output_rate}));
     return frames > 0;
 }
 

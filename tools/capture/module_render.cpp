@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/audio_format.h"
 #include "capture_render.h"
 #include "demo/demo_data.h"
 #include "host/host.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr uint64_t one_hour_frames = 3600ull * 44100;
+constexpr uint64_t one_hour_frames = 3600ull * output_rate;
 
 int keep(const int16_t* buffer, uint64_t frames, wav_writer* wav, std::vector<int16_t>* samples,
          std::string& error)
@@ -58,7 +59,7 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
     replayer_reset_state();
     position_clock_reset_state();
     player_control_reset_state();
-    if (player_open(44100, 4096) != 1) {
+    if (player_open(output_rate, device_buffer_frames) != 1) {
         error = "the player could not open its output";
         return -1;
     }
@@ -69,7 +70,7 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
     player_start(50);
 
     bool played[256] = {};
-    static int16_t buffer[4096 * 2];
+    static int16_t buffer[device_buffer_frames * 2];
     const uint64_t limit = frames_wanted ? frames_wanted : cap_frames;
     while (result.frames < limit) {
         if (capture_interrupted) {
@@ -88,21 +89,19 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
             }
         }
         // The tick and its first frame, then the rest of the tick as the tempo now gives it.
-        std::memset(buffer, 0, 4);
-        audio_fill(nullptr, reinterpret_cast<uint8_t*>(buffer), 4);
+        std::memset(buffer, 0, bytes_per_frame);
+        audio_fill(nullptr, reinterpret_cast<uint8_t*>(buffer), bytes_per_frame);
         if (keep(buffer, 1, wav, samples, error) != 0)
             return -1;
         result.frames += 1;
-        // The tick length audio_fill takes from the tempo the tick left (125 if none).
-        const int64_t tempo = player.tempo > 0 ? player.tempo : 125;
-        const int64_t tick = 5512500 / (tempo * 50);
-        uint64_t rest = tick > 1 ? uint64_t(tick - 1) : 0;
+        // The tick length audio_fill takes from the tempo the tick left.
+        uint64_t rest = uint64_t(tick_frames(player.tempo) - 1);
         if (rest > limit - result.frames)
             rest = limit - result.frames;
         while (rest > 0) {
-            const uint64_t chunk = rest < 4096 ? rest : 4096;
-            std::memset(buffer, 0, size_t(chunk) * 4);
-            audio_fill(nullptr, reinterpret_cast<uint8_t*>(buffer), int(chunk * 4));
+            const uint64_t chunk = rest < device_buffer_frames ? rest : device_buffer_frames;
+            std::memset(buffer, 0, size_t(chunk) * bytes_per_frame);
+            audio_fill(nullptr, reinterpret_cast<uint8_t*>(buffer), int(chunk * bytes_per_frame));
             if (keep(buffer, chunk, wav, samples, error) != 0)
                 return -1;
             result.frames += chunk;
@@ -143,10 +142,10 @@ int run_module(const capture_options& o)
     }
     if (wav_finish(wav, error) != 0)
         return report_failure(error);
-    std::printf("length %llu.%03llu s (%llu frames at 44100 Hz)",
-                (unsigned long long)(result.frames / 44100),
-                (unsigned long long)(result.frames % 44100 * 1000 / 44100),
-                (unsigned long long)result.frames);
+    std::printf("length %llu.%03llu s (%llu frames at %d Hz)",
+                (unsigned long long)(result.frames / output_rate),
+                (unsigned long long)(result.frames % output_rate * 1000 / output_rate),
+                (unsigned long long)result.frames, output_rate);
     if (result.returned)
         std::printf(": play comes back to order entry %d\n", int(result.return_order));
     else if (result.capped)

@@ -22,6 +22,7 @@
 #include "demo/frame_loop.h"
 #include "demo/presentation.h"
 #include "demo/startup.h"
+#include "demo/timeline.h"
 #include "fx/halftone.h"
 #include "fx/rects.h"
 #include "demo_drive.h"
@@ -128,10 +129,10 @@ int bench_startup(int runs)
 // ---- scenes ----------------------------------------------------------------------------
 
 struct scene_result {
-    long frames[bench_scene_count];
-    double mean_us[bench_scene_count], median_us[bench_scene_count];
-    double p99_us[bench_scene_count], max_us[bench_scene_count];
-    double wall_mean_us[bench_scene_count];
+    long frames[scene_count];
+    double mean_us[scene_count], median_us[scene_count];
+    double p99_us[scene_count], max_us[scene_count];
+    double wall_mean_us[scene_count];
     long total_frames;
     double run_seconds;    // length of the demo on the virtual clock
     long peak_rss_kib;
@@ -149,8 +150,8 @@ int run_scenes(scene_result& r)
     bench_session session;
     if (bench_start(session) != 0)
         return 1;
-    std::vector<int32_t> times[bench_scene_count];   // CPU time of each frame
-    int64_t wall[bench_scene_count] = {};            // wall-clock time of all of them
+    std::vector<int32_t> times[scene_count];   // CPU time of each frame
+    int64_t wall[scene_count] = {};            // wall-clock time of all of them
     for (auto& t : times)
         t.reserve(1 << 14);
     uint64_t k = 0;
@@ -164,7 +165,7 @@ int run_scenes(scene_result& r)
         frame_finish(session.run.state);
         const int64_t t1 = bench_cpu_ns();
         const int64_t w1 = bench_now_ns();
-        const int s = bench_scene_of(uint32_t(music_position()));
+        const int s = scene_at(uint32_t(music_position()));
         times[s].push_back(int32_t(t1 - t0));
         wall[s] += w1 - w0;
         if (session.run.state.quit_after_frame)
@@ -172,7 +173,7 @@ int run_scenes(scene_result& r)
     }
     r.total_frames = long(k + 1);
     r.run_seconds = double(bench_frame_ms(k, scene_fps)) / 1000.0;
-    for (int s = 0; s < bench_scene_count; ++s) {
+    for (int s = 0; s < scene_count; ++s) {
         std::vector<int32_t>& t = times[s];
         r.frames[s] = long(t.size());
         if (t.empty())
@@ -205,7 +206,7 @@ int bench_scenes(int runs, int fps)
             best = r;
             continue;
         }
-        for (int s = 0; s < bench_scene_count; ++s) {
+        for (int s = 0; s < scene_count; ++s) {
             best.mean_us[s] = std::min(best.mean_us[s], r.mean_us[s]);
             best.median_us[s] = std::min(best.median_us[s], r.median_us[s]);
             best.p99_us[s] = std::min(best.p99_us[s], r.p99_us[s]);
@@ -220,8 +221,8 @@ int bench_scenes(int runs, int fps)
                 fps, best.run_seconds, best.total_frames, runs);
     std::printf("  %-10s %7s %9s %9s %9s %9s %9s\n", "scene", "frames", "mean", "median", "p99",
                 "max", "wall");
-    for (int s = 0; s < bench_scene_count; ++s)
-        std::printf("  %-10s %7ld %9.1f %9.1f %9.1f %9.1f %9.1f\n", bench_scene_names[s],
+    for (int s = 0; s < scene_count; ++s)
+        std::printf("  %-10s %7ld %9.1f %9.1f %9.1f %9.1f %9.1f\n", scene_spans[s].name,
                     best.frames[s], best.mean_us[s], best.median_us[s], best.p99_us[s],
                     best.max_us[s], best.wall_mean_us[s]);
     std::printf("peak resident memory of the run (no SDL): %.1f MiB\n",
@@ -370,7 +371,7 @@ int bench_count(int fps)
     bench_session session;
     if (bench_start(session) != 0)
         return 1;
-    long frames[bench_scene_count] = {};
+    long frames[scene_count] = {};
     int current = 0;
     for (uint64_t k = 0;; ++k) {
         const uint32_t ms = bench_frame_ms(k, fps);
@@ -380,17 +381,17 @@ int bench_count(int fps)
         frame_draw_scene(session.run.state);
         frame_finish(session.run.state);
         CALLGRIND_TOGGLE_COLLECT;
-        const int s = bench_scene_of(uint32_t(music_position()));
+        const int s = scene_at(uint32_t(music_position()));
         if (s != current) {
             // The frame just drawn belongs to the next scene: its counts go with it.
-            CALLGRIND_DUMP_STATS_AT(bench_scene_names[current]);
+            CALLGRIND_DUMP_STATS_AT(scene_spans[current].name);
             current = s;
         }
         ++frames[s];
         if (session.run.state.quit_after_frame)
             break;
     }
-    CALLGRIND_DUMP_STATS_AT(bench_scene_names[current]);
+    CALLGRIND_DUMP_STATS_AT(scene_spans[current].name);
     constexpr int reps = 10;
     CALLGRIND_TOGGLE_COLLECT;
     for (int r = 0; r < reps; ++r) {
@@ -420,8 +421,8 @@ int bench_count(int fps)
     }
     CALLGRIND_DUMP_STATS_AT("music");
     std::printf("fps %d\n", fps);
-    for (int s = 0; s < bench_scene_count; ++s)
-        std::printf("frames %s %ld\n", bench_scene_names[s], frames[s]);
+    for (int s = 0; s < scene_count; ++s)
+        std::printf("scene %s %ld\n", scene_spans[s].name, frames[s]);
     std::printf("frames present_swapped %d\nframes present %d\nframes memcpy %d\n", reps, reps,
                 reps);
     std::printf("seconds music %.3f\n", double(buffers) * device_buffer_frames / output_rate);

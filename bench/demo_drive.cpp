@@ -5,22 +5,6 @@
 #include "demo/demo_data.h"
 #include "host/host.h"
 
-const char* const bench_scene_names[bench_scene_count] = {
-    "parallax", "fireworks", "greetings", "rects", "morph", "model", "walkers", "closing",
-};
-
-int bench_scene_of(uint32_t p)
-{
-    if (p <= 299) return 0;
-    if (p <= 499) return 1;
-    if (p <= 699) return 2;
-    if (p <= 899) return 3;
-    if (p <= 999) return 4;
-    if (p <= 1199) return 5;
-    if (p <= 1339) return 6;
-    return 7;
-}
-
 int bench_load()
 {
     host_use_virtual();

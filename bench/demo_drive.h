@@ -5,11 +5,6 @@
 
 #include "demo/virtual_run.h"
 
-// The scenes of the timeline, in order, by the first position each one owns.
-constexpr int bench_scene_count = 8;
-extern const char* const bench_scene_names[bench_scene_count];
-int bench_scene_of(uint32_t position);
-
 struct bench_session {
     virtual_run run;   // frame-loop state and the device's buffer count
     void (*on_buffer)(const int16_t* samples, int frames) = nullptr;   // sees each buffer

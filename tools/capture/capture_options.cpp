@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "audio/audio_format.h"
+#include "player/position_clock.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ bool parse_seconds(const char* text, uint64_t& frames)
 
 int valid_position(uint32_t position)
 {
-    return position <= 12863 && position % 100 < 64;
+    return position <= uint32_t(last_clock_position) && position % 100 < 64;
 }
 
 const char* capture_usage()
@@ -164,7 +165,7 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
     const int position_options[2] = {opt_from, opt_to};
     for (int id : position_options)
         if (seen[id]) {
-            if (!parse_number(values[id], 0, 12863, v) || !valid_position(uint32_t(v))) {
+            if (!parse_number(values[id], 0, last_clock_position, v) || !valid_position(uint32_t(v))) {
                 error = std::string(option_names[id].name) +
                         " takes a music position, order * 100 + row with a row from 0 to 63";
                 return status_usage;

@@ -26,7 +26,7 @@
 #include "fx/halftone.h"
 #include "fx/rects.h"
 #include "demo_drive.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
 

@@ -3,7 +3,7 @@
 
 #include "demo/assets.h"
 #include "demo/demo_data.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 
 int bench_load()
 {

@@ -9,7 +9,7 @@
 
 #include "audio/audio_format.h"
 #include "demo/reset.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
 

@@ -30,7 +30,7 @@ powerpc() {
 }
 
 # AddressSanitizer + UndefinedBehaviorSanitizer: every unit test, then the real binary on
-# broken data files, then (once the capture tool is in the tree) one whole capture run.
+# broken data files, then one whole capture run.
 sanitize() {
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVESKARRA_SANITIZE=address,undefined > /dev/null &&
@@ -55,7 +55,6 @@ sanitize_bad_data() {
   return "$status"
 }
 sanitize_capture() {
-  [ -d tools/capture ] || { echo "no capture tool in the tree yet"; return 0; }
   local out
   out=$(mktemp -d) || return 1
   # Leak detection stays on: the capture's frame loop may keep only start-up's memory.

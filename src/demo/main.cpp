@@ -10,7 +10,7 @@
 #include "demo/frame_loop.h"
 #include "demo/presentation.h"
 #include "demo/screen_mode.h"
-#include "demo/sdl_host.h"
+#include "host/sdl_host.h"
 #include "demo/startup.h"
 #include "player/player_control.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "demo/startup.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 #include "player/player_control.h"
 
 int virtual_run_start(virtual_run& run, const char** refused)

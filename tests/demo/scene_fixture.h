@@ -15,7 +15,7 @@
 #include "fx/halftone.h"
 #include "fx/rects.h"
 #include "fx/walkers.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 #include "player/position_clock.h"
 
 class scene_test : public ::testing::Test {

@@ -8,7 +8,7 @@
 #include "audio/audio_format.h"
 #include "capture_render.h"
 #include "demo/demo_data.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 #include "output_file.h"
 #include "player/module_loader.h"
 #include "player/player_control.h"

@@ -1,7 +1,7 @@
 // The host seam bound to SDL 1.2: clock, audio lock, audio device and timer.
 #include <SDL.h>
 
-#include "demo/sdl_host.h"
+#include "host/sdl_host.h"
 #include "host/host.h"
 
 namespace {

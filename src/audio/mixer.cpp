@@ -22,28 +22,25 @@ struct sample_entry {
 
 constexpr mixer_voice idle_voice = {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 127, 1, 1};
 
+struct mixer_state;
+extern mixer_state mixer;
+
+// The start values are the default member values; there is one mixer_state, `mixer`, so
+// current_request may name its discarded request.
 struct mixer_state {
-    sample_entry samples[mixer_max_samples];
-    mixer_voice requests[mixer_max_channels];
-    mixer_voice voices[mixer_max_channels];
+    sample_entry samples[mixer_max_samples] = {};
+    mixer_voice requests[mixer_max_channels] = {};
+    mixer_voice voices[mixer_max_channels] = {};
     // Takes the operations aimed at channels outside the tables; never rendered.
-    mixer_voice discarded_request;
-    mixer_voice* current_request;
-    int mix_channels;
-    int master_volume;
-    int mix_rate;
+    mixer_voice discarded_request = idle_voice;
+    // No channel chosen yet: operations go nowhere.
+    mixer_voice* current_request = &mixer.discarded_request;
+    int mix_channels = 4;
+    int master_volume = 63;
+    int mix_rate = output_rate;
 };
 
-mixer_state mixer = {
-    {},
-    {},
-    {},
-    idle_voice,
-    &mixer.discarded_request,   // no channel chosen yet: operations go nowhere
-    4,                          // mix_channels
-    63,                         // master_volume
-    output_rate,                // mix_rate
-};
+mixer_state mixer;
 
 // --- voice operations (through sound_driver) ---
 
@@ -241,17 +238,7 @@ void mixer_render(int16_t* stream, int frames)
 
 void mixer_reset_state()
 {
-    for (sample_entry& s : mixer.samples)
-        s = sample_entry{nullptr, 0, 0, 0, 0};
-    for (int c = 0; c < mixer_max_channels; ++c) {
-        mixer.requests[c] = mixer_voice{};
-        mixer.voices[c] = mixer_voice{};
-    }
-    mixer.discarded_request = idle_voice;
-    mixer.current_request = &mixer.discarded_request;
-    mixer.mix_channels = 4;
-    mixer.master_volume = 63;
-    mixer.mix_rate = output_rate;
+    mixer = mixer_state{};
 }
 
 const mixer_voice& mixer_voice_of(int channel) { return mixer.voices[channel]; }

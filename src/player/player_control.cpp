@@ -20,12 +20,12 @@ constexpr int mode_device = 2;    // ticks come from audio_fill
 constexpr int32_t default_tempo = 125;
 
 struct control_state {
-    int player_mode;        // mode_timer until player_open, then mode_device for good
-    int32_t samples_to_tick; // frames still to render before the next tick; carried over
-    int module_loaded;      // 1 once player_load succeeded: only then may the replayer tick
+    int player_mode = mode_timer;   // mode_timer until player_open, then mode_device for good
+    int32_t samples_to_tick = 0;    // frames still to render before the next tick; carried over
+    int module_loaded = 0;          // 1 once player_load succeeded: only then may the replayer tick
 };
 
-control_state control = {mode_timer, 0, 0};
+control_state control;
 
 } // namespace
 
@@ -134,7 +134,5 @@ void player_close()
 
 void player_control_reset_state()
 {
-    control.player_mode = mode_timer;
-    control.samples_to_tick = 0;
-    control.module_loaded = 0;
+    control = control_state{};
 }

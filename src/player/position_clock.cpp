@@ -24,13 +24,13 @@ constexpr row_table unstamped_rows()
 }
 
 struct clock_state {
-    row_table row_times;   // ms at which each row is heard, or row_not_stamped
-    int32_t row_times_filled;            // first entry not stamped yet; all below are stamped
-    int32_t row_cursor;                  // last entry whose time has passed; -1 while none
-    int32_t position;                    // last value of update_music_position
+    row_table row_times = unstamped_rows();   // ms at which each row is heard, or row_not_stamped
+    int32_t row_times_filled = 0;   // first entry not stamped yet; all below are stamped
+    int32_t row_cursor = -1;        // last entry whose time has passed; -1 while none
+    int32_t position = -1;          // last value of update_music_position
 };
 
-clock_state clock_table = {unstamped_rows(), 0, -1, -1};
+clock_state clock_table;
 
 } // namespace
 
@@ -88,10 +88,4 @@ int32_t row_time(int32_t position)
     return __atomic_load_n(&clock_table.row_times[i], __ATOMIC_RELAXED);
 }
 
-void position_clock_reset_state()
-{
-    clock_table.row_times.fill(row_not_stamped);
-    clock_table.row_times_filled = 0;
-    clock_table.row_cursor = -1;
-    clock_table.position = -1;
-}
+void position_clock_reset_state() { clock_table = clock_state{}; }

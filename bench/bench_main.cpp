@@ -23,14 +23,21 @@
 #include "demo/presentation.h"
 #include "demo/startup.h"
 #include "demo/timeline.h"
+#include "demo/virtual_run.h"
 #include "fx/halftone.h"
 #include "fx/rects.h"
-#include "demo_drive.h"
 #include "host/virtual_host.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
 
 namespace {
+
+// Loads data/ from the working directory (the repository root) on the virtual host.
+int bench_load()
+{
+    host_use_virtual();
+    return load_assets("data") == 0 ? 0 : 1;
+}
 
 long peak_rss_kib()
 {
@@ -60,8 +67,8 @@ int run_startup(startup_result& r)
     if (load_assets("data") != 0)
         return 1;
     const int64_t t1 = bench_cpu_ns();
-    bench_session session;
-    if (bench_start(session) != 0)
+    virtual_run run;
+    if (virtual_run_start(run) != 0)
         return 1;
     const int64_t t2 = bench_cpu_ns();
     const int64_t w2 = bench_now_ns();
@@ -147,8 +154,8 @@ int run_scenes(scene_result& r)
 {
     if (bench_load() != 0)
         return 1;
-    bench_session session;
-    if (bench_start(session) != 0)
+    virtual_run run;
+    if (virtual_run_start(run) != 0)
         return 1;
     std::vector<int32_t> times[scene_count];   // CPU time of each frame
     int64_t wall[scene_count] = {};            // wall-clock time of all of them
@@ -156,23 +163,23 @@ int run_scenes(scene_result& r)
         t.reserve(1 << 14);
     uint64_t k = 0;
     for (;; ++k) {
-        const uint32_t ms = bench_frame_ms(k, scene_fps);
-        bench_audio_until(session, ms);
+        const uint32_t ms = virtual_frame_ms(k, scene_fps);
+        virtual_run_audio_until(run, ms, nullptr, nullptr);
         virtual_ticks = ms;
         const int64_t w0 = bench_now_ns();
         const int64_t t0 = bench_cpu_ns();
-        frame_draw_scene(session.run.state);
-        frame_finish(session.run.state);
+        frame_draw_scene(run.state);
+        frame_finish(run.state);
         const int64_t t1 = bench_cpu_ns();
         const int64_t w1 = bench_now_ns();
         const int s = scene_at(uint32_t(music_position()));
         times[s].push_back(int32_t(t1 - t0));
         wall[s] += w1 - w0;
-        if (session.run.state.quit_after_frame)
+        if (run.state.quit_after_frame)
             break;
     }
     r.total_frames = long(k + 1);
-    r.run_seconds = double(bench_frame_ms(k, scene_fps)) / 1000.0;
+    r.run_seconds = double(virtual_frame_ms(k, scene_fps)) / 1000.0;
     for (int s = 0; s < scene_count; ++s) {
         std::vector<int32_t>& t = times[s];
         r.frames[s] = long(t.size());
@@ -299,8 +306,8 @@ int run_music(music_result& r)
     static int16_t stream[device_buffer_frames * 2];
     const int buffers = music_seconds * output_rate / device_buffer_frames;
     // Real stream: every buffer cleared as the device does, then filled.
-    bench_session session;
-    if (bench_start(session) != 0)
+    virtual_run run;
+    if (virtual_run_start(run) != 0)
         return 1;
     int64_t spent = 0;
     for (int j = 0; j < buffers; ++j) {
@@ -319,8 +326,8 @@ int run_music_null(music_result& r)
 {
     if (bench_load() != 0)
         return 1;
-    bench_session session;
-    if (bench_start(session) != 0)
+    virtual_run run;
+    if (virtual_run_start(run) != 0)
         return 1;
     const int buffers = music_seconds * output_rate / device_buffer_frames;
     int64_t spent = 0;
@@ -368,18 +375,18 @@ int bench_count(int fps)
 {
     if (bench_load() != 0)
         return 1;
-    bench_session session;
-    if (bench_start(session) != 0)
+    virtual_run run;
+    if (virtual_run_start(run) != 0)
         return 1;
     long frames[scene_count] = {};
     int current = 0;
     for (uint64_t k = 0;; ++k) {
-        const uint32_t ms = bench_frame_ms(k, fps);
-        bench_audio_until(session, ms);
+        const uint32_t ms = virtual_frame_ms(k, fps);
+        virtual_run_audio_until(run, ms, nullptr, nullptr);
         virtual_ticks = ms;
         CALLGRIND_TOGGLE_COLLECT;
-        frame_draw_scene(session.run.state);
-        frame_finish(session.run.state);
+        frame_draw_scene(run.state);
+        frame_finish(run.state);
         CALLGRIND_TOGGLE_COLLECT;
         const int s = scene_at(uint32_t(music_position()));
         if (s != current) {
@@ -388,7 +395,7 @@ int bench_count(int fps)
             current = s;
         }
         ++frames[s];
-        if (session.run.state.quit_after_frame)
+        if (run.state.quit_after_frame)
             break;
     }
     CALLGRIND_DUMP_STATS_AT(scene_spans[current].name);
@@ -441,9 +448,9 @@ uint64_t fnv1a(uint64_t h, const void* data, size_t bytes)
 
 uint64_t sound_digest = 0xCBF29CE484222325ull;
 
-void digest_buffer(const int16_t* samples, int frames)
+void digest_buffer(const int16_t* samples, int frames, void*)
 {
-    sound_digest = fnv1a(sound_digest, samples, size_t(frames) * 4);
+    sound_digest = fnv1a(sound_digest, samples, size_t(frames) * bytes_per_frame);
 }
 
 // Digests of everything the demo outputs over a whole run at `fps`: every work frame after
@@ -454,31 +461,30 @@ int bench_digest(int fps)
 {
     if (bench_load() != 0)
         return 1;
-    bench_session session;
-    session.on_buffer = digest_buffer;
-    if (bench_start(session) != 0)
+    virtual_run run;
+    if (virtual_run_start(run) != 0)
         return 1;
     uint64_t frames = 0xCBF29CE484222325ull, screens = frames;
     uint64_t k = 0;
     for (;; ++k) {
-        const uint32_t ms = bench_frame_ms(k, fps);
-        bench_audio_until(session, ms);
+        const uint32_t ms = virtual_frame_ms(k, fps);
+        virtual_run_audio_until(run, ms, digest_buffer, nullptr);
         virtual_ticks = ms;
-        frame_draw_scene(session.run.state);
-        frame_finish(session.run.state);
+        frame_draw_scene(run.state);
+        frame_finish(run.state);
         frames = fnv1a(frames, work_frame, frame_bytes);
         if (k % 10 == 0) {
             swap_pixel_bytes(work_frame, 0x000000FFu);
             scale_2x(work_frame, present_screen, 2560);
             screens = fnv1a(screens, present_screen, sizeof present_screen);
         }
-        if (session.run.state.quit_after_frame)
+        if (run.state.quit_after_frame)
             break;
     }
     std::printf("%llu frames at %d fps: work frames %016llx, screens %016llx\n"
                 "%llu sound buffers: %016llx\n",
                 (unsigned long long)(k + 1), fps, (unsigned long long)frames,
-                (unsigned long long)screens, (unsigned long long)session.run.buffers_requested,
+                (unsigned long long)screens, (unsigned long long)run.buffers_requested,
                 (unsigned long long)sound_digest);
     return 0;
 }

@@ -18,7 +18,6 @@
 #include "player/waveforms.h"
 #include "scene_fixture.h"
 
-#include "demo/reset.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VESKARRA_HEAP_IS_SANITIZED 1
@@ -35,7 +34,6 @@ protected:
     void SetUp() override
     {
         scene_test::SetUp();
-        demo_reset_state();
         // Fourteen orders at speed 1 (one 20 ms tick a row): the song passes position 1362
         // after about 18 seconds, with a looped note on every order so the mixer works.
         module_builder song;

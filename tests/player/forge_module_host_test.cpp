@@ -11,9 +11,7 @@
 #include "player/replayer.h"
 #include "player/sound_driver.h"
 
-#include "forge/music.cpp"
-#include "forge/music_module.cpp"
-#include "forge/music_synth.cpp"
+#include "forge/music.h"
 
 namespace {
 

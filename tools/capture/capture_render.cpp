@@ -139,10 +139,10 @@ int run_render(const capture_options& o)
     for (uint64_t k = 0;; ++k) {
         if (capture_interrupted)
             return fail(out, "interrupted; nothing was kept");
-        now = frame_time_ms(k, o.fps);
+        now = virtual_frame_ms(k, o.fps);
         if (demo_audio_until(session, now, error) != 0)
             return fail(out, error);
-        demo_draw_frame(session, now);
+        virtual_run_frame(session.run, now);
         position = music_position();
         if (range_over(o, position, now))
             break;
@@ -220,11 +220,11 @@ int run_frame_at(const capture_options& o)
     for (uint64_t k = 0;; ++k) {
         if (capture_interrupted)
             return report_failure("interrupted; nothing was kept");
-        const uint32_t now = frame_time_ms(k, o.fps) < o.frame_at_ms ? frame_time_ms(k, o.fps)
+        const uint32_t now = virtual_frame_ms(k, o.fps) < o.frame_at_ms ? virtual_frame_ms(k, o.fps)
                                                                      : o.frame_at_ms;
         if (demo_audio_until(session, now, error) != 0)
             return report_failure(error);
-        demo_draw_frame(session, now);
+        virtual_run_frame(session.run, now);
         progress_show(meter, music_position(), 0, now, false);
         if (now == o.frame_at_ms)
             break;

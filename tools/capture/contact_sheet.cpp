@@ -97,10 +97,10 @@ int run_contact_sheet(const capture_options& o)
     for (uint64_t k = 0; next < tiles.size(); ++k) {
         if (capture_interrupted)
             return report_failure("interrupted; nothing was kept");
-        now = frame_time_ms(k, o.fps);
+        now = virtual_frame_ms(k, o.fps);
         if (demo_audio_until(session, now, error) != 0)
             return report_failure(error);
-        demo_draw_frame(session, now);
+        virtual_run_frame(session.run, now);
         const uint32_t position = uint32_t(music_position());
         if (position >= tiles[next].position)
             frame_to_rgb(work_frame, 1, tile);

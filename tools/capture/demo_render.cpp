@@ -39,8 +39,6 @@ int tape_take(audio_tape& tape, const int16_t* samples, uint64_t frames, std::st
 
 } // namespace
 
-uint32_t frame_time_ms(uint64_t k, int fps) { return virtual_frame_ms(k, fps); }
-
 uint64_t frame_first_sample(uint64_t k, int fps) { return k * output_rate / uint64_t(fps); }
 
 int demo_start(demo_session& session, const char* dir, std::string& error)
@@ -84,8 +82,6 @@ int demo_audio_until(demo_session& session, uint32_t ms, std::string& error)
     virtual_run_audio_until(session.run, ms, tape_sink, &sink);
     return sink.status;
 }
-
-void demo_draw_frame(demo_session& session, uint32_t ms) { virtual_run_frame(session.run, ms); }
 
 int tape_begin(audio_tape& tape, uint64_t begin, std::string& error)
 {

@@ -29,14 +29,10 @@ struct demo_session {
 // Loads the data from `dir` and runs the demo's start-up on the virtual host. The program
 // state must be fresh (a new process). 0, or -1 with `error` set.
 int demo_start(demo_session& session, const char* dir, std::string& error);
-// The clock reading of video frame k.
-uint32_t frame_time_ms(uint64_t k, int fps);
 // The first output_rate sample frame of video frame k.
 uint64_t frame_first_sample(uint64_t k, int fps);
 // Requests every buffer due at or before `ms` from the device callback.
 int demo_audio_until(demo_session& session, uint32_t ms, std::string& error);
-// Draws one frame at clock reading `ms` into work_frame (scene, overlays, grain).
-void demo_draw_frame(demo_session& session, uint32_t ms);
 // Starts the WAV at sample frame `begin` (no earlier than two buffers back).
 int tape_begin(audio_tape& tape, uint64_t begin, std::string& error);
 // Renders what is still missing up to sample frame `end` and closes the WAV.

@@ -157,7 +157,7 @@ int run_render(const capture_options& o)
             if (!o.frames_dir.empty()) {
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame_%06llu.png", (unsigned long long)k);
-                if (write_png(image, part_path(o.frames_dir) + name, error) != 0)
+                if (write_png(part_path(o.frames_dir) + name, image, error) != 0)
                     return fail(out, error);
             }
             if (!o.video.empty() && encoder_write(out.encoder, image, error) != 0)
@@ -237,7 +237,7 @@ int run_frame_at(const capture_options& o)
     progress_end(meter, music_position(), 1, o.frame_at_ms);
     static rgb_image image;
     frame_to_rgb(work_frame, o.scale, image);
-    if (write_png(image, part_path(o.png), error) != 0) {
+    if (write_png(part_path(o.png), image, error) != 0) {
         discard_part(o.png);
         return report_failure(error);
     }

@@ -119,7 +119,7 @@ int run_contact_sheet(const capture_options& o)
                                   std::to_string(tiles[next].position));
     }
     progress_end(meter, music_position(), next, now);
-    if (write_png(sheet, part_path(o.contact_sheet), error) != 0 ||
+    if (write_png(part_path(o.contact_sheet), sheet, error) != 0 ||
         publish_part(o.contact_sheet, error) != 0) {
         discard_part(o.contact_sheet);
         return report_failure(error);

@@ -56,22 +56,22 @@ void discard_part(const std::string& path)
     }
 }
 
-int can_create(const std::string& path, std::string& error)
+bool can_create(const std::string& path, std::string& error)
 {
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     struct stat info = {};
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         error = "cannot write " + path + ": folder " + folder + " does not exist";
-        return 0;
+        return false;
     }
     if (access(folder.c_str(), W_OK | X_OK) != 0) {
         error = "cannot write " + path + ": folder " + folder + " is not writable";
-        return 0;
+        return false;
     }
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         error = "cannot write " + path + ": it is a folder";
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }

@@ -1,6 +1,7 @@
 // Finished files appear only whole: every output is written under a temporary name
 // beside its final one (NAME.part) and renamed at the end; a failed or interrupted render
 // removes what it had written. Also the interrupt flag set by SIGINT and SIGTERM.
+// Actions return 0, or -1 with the reason in `error`; can_create is a predicate.
 #pragma once
 #include <csignal>
 #include <string>
@@ -15,5 +16,6 @@ std::string part_path(const std::string& path);
 int publish_part(const std::string& path, std::string& error);
 // Removes NAME.part (a file, or a directory and the files directly in it).
 void discard_part(const std::string& path);
-// 1 when a file can be created at `path` (its folder exists and is writable).
-int can_create(const std::string& path, std::string& error);
+// Whether a file can be created at `path` (its folder exists and is writable); when not,
+// `error` says why.
+bool can_create(const std::string& path, std::string& error);

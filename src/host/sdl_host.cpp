@@ -2,6 +2,8 @@
 #include <SDL.h>
 
 #include "host/sdl_host.h"
+
+#include "audio/sdl_audio.h"
 #include "host/host.h"
 
 namespace {
@@ -16,7 +18,8 @@ int sdl_open_audio(int rate, int frames, host_audio_callback callback, int* gran
     SDL_AudioSpec obtained = {};
     desired.freq = rate;
     // The mixer writes signed 16-bit words in the machine's own byte order.
-    desired.format = AUDIO_S16SYS;
+    static_assert(device_sample_format() == AUDIO_S16SYS, "the device takes the mixer's words");
+    desired.format = device_sample_format();
     desired.channels = 2;
     desired.samples = Uint16(frames);
     desired.callback = callback;

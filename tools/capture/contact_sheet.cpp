@@ -20,7 +20,7 @@ namespace {
 constexpr int columns = 4;
 constexpr int gap = 4;
 constexpr int label_size = 2;                       // font pixels are 2x2
-constexpr int label_band = glyph_height * label_size + 8;
+constexpr int label_band = label_glyph_height * label_size + 8;
 constexpr int cell_width = frame_width + gap;
 constexpr int cell_height = frame_height + label_band + gap;
 constexpr uint32_t end_position = last_position + 1;

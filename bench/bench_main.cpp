@@ -456,7 +456,7 @@ void digest_buffer(const int16_t* samples, int frames, void*)
 // Digests of everything the demo outputs over a whole run at `fps`: every work frame after
 // overlays and grain, the screen of every tenth frame after a byte swap and the doubling,
 // and every device buffer of sound. Two builds that print the same digests produced the
-// same bits; the speed work is checked this way against the plain code it replaced.
+// same bits, so a faster version of any step is checked this way against the plain one.
 int bench_digest(int fps)
 {
     if (bench_load() != 0)

@@ -3,7 +3,9 @@
 # binary under Xvfb (x86), then the portable core's tests cross-built for 32-bit big-endian
 # PowerPC and run under qemu-ppc; then the unit tests and the bad-data end-to-end test
 # with AddressSanitizer and UndefinedBehaviorSanitizer, and each libFuzzer target for a
-# bounded time (FUZZ_SECONDS, 20 by default; fuzz/README.md has the longer runs).
+# bounded time (FUZZ_SECONDS, 20 by default; fuzz/README.md has the longer runs); and that
+# every C++ file is in the house style.
+# Usage: scripts/test.sh [SUITE...]   (native powerpc sanitize fuzz format; default all)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh || exit 1
@@ -91,9 +93,31 @@ fuzz() {
   return "$status"
 }
 
-suite native native
-suite powerpc powerpc
-suite sanitize sanitize
-suite fuzz fuzz
+# The house style: every C++ source as clang-format writes it with .clang-format. The
+# generated rectangle table is the forge's output and is left as the forge writes it.
+format() {
+  local files f status=0
+  if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+    files=$(git ls-files '*.cpp' '*.h')
+  else
+    files=$(find src tools tests bench fuzz -name '*.cpp' -o -name '*.h')
+  fi
+  for f in $files; do
+    [ "$f" = src/fx/mosaic_rects_table.cpp ] && continue
+    clang-format --dry-run --Werror "$f" > /dev/null 2>&1 || { echo "not in the house style: $f"; status=1; }
+  done
+  [ "$status" -eq 0 ] || echo "clang-format -i FILE... writes the house style"
+  return "$status"
+}
+
+if [ $# -gt 0 ]; then
+  for name in "$@"; do suite "$name" "$name"; done
+else
+  suite native native
+  suite powerpc powerpc
+  suite sanitize sanitize
+  suite fuzz fuzz
+  suite format format
+fi
 echo "suites: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

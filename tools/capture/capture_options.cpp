@@ -12,7 +12,7 @@
 
 namespace {
 
-// Options with a value; flags are handled separately.
+// Every option; `takes_value` tells the ones with a value from the flags.
 enum option_id {
     opt_data, opt_fps, opt_scale, opt_from, opt_from_ms, opt_to, opt_to_ms, opt_video,
     opt_frames, opt_wav, opt_frame_at_ms, opt_png, opt_contact_sheet, opt_module, opt_seconds,

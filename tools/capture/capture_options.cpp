@@ -215,6 +215,10 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
             error = "nothing to write: give --video, --frames or --wav";
             return status_usage;
         }
+        if (options.video == "-" && options.wav == "-") {
+            error = "--video and --wav cannot both go to standard output";
+            return status_usage;
+        }
         if (seen[opt_from] && seen[opt_from_ms]) {
             error = "--from and --from-ms exclude each other";
             return status_usage;

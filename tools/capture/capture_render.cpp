@@ -23,6 +23,9 @@ struct render_outputs {
     bool wav_open = false;
     std::string wav_path;           // the WAV asked for, or the video's temporary sound
     bool wav_is_temporary = false;
+    bool wav_in_place = false;      // the WAV asked for is a device, a FIFO or "-"
+    output_file video;              // the MP4, before the encoder takes it over
+    bool video_open = false;
     video_encoder encoder;
     bool encoder_open = false;
     std::string frames_dir;
@@ -37,6 +40,8 @@ void abandon(render_outputs& out)
         unlink(out.wav_path.c_str());
     if (out.encoder_open)
         encoder_abandon(out.encoder);
+    else if (out.video_open)
+        output_discard(out.video);
     if (out.frames_open)
         discard_part(out.frames_dir);
 }
@@ -109,11 +114,15 @@ int run_render(const capture_options& o)
         out.frames_dir = o.frames_dir;
         out.frames_open = true;
     }
-    if (!o.wav.empty() || !o.video.empty()) {
-        out.wav_path = o.wav.empty() ? o.video + ".part-audio.wav" : o.wav;
-        out.wav_is_temporary = o.wav.empty();
-        if (!o.video.empty() && !can_create(o.video, error))
+    if (!o.video.empty()) {
+        if (output_open(out.video, o.video, error) != 0)
             return fail(out, error);
+        out.video_open = true;
+    }
+    if (!o.wav.empty() || !o.video.empty()) {
+        out.wav_path = o.wav.empty() ? out.video.part + "-audio.wav" : o.wav;
+        out.wav_is_temporary = o.wav.empty();
+        out.wav_in_place = !o.wav.empty() && output_in_place(o.wav);
         if (wav_open(out.wav, out.wav_path, error) != 0)
             return fail(out, error);
         out.wav_open = true;
@@ -122,10 +131,11 @@ int run_render(const capture_options& o)
     if (demo_start(session, o.data_dir.c_str(), error) != 0)
         return fail(out, error);
     if (!o.video.empty()) {
-        if (encoder_start(out.encoder, o.video, frame_width * o.scale, frame_height * o.scale,
+        if (encoder_start(out.encoder, out.video, frame_width * o.scale, frame_height * o.scale,
                           o.fps, error) != 0)
             return fail(out, error);
         out.encoder_open = true;
+        out.video_open = false;
     }
 
     progress_meter meter;
@@ -183,10 +193,10 @@ int run_render(const capture_options& o)
     if (out.encoder_open) {
         out.encoder_open = false;
         if (encoder_finish(out.encoder, out.wav_path, error) != 0) {
-            if (out.wav_is_temporary)
+            // The finished WAV goes too, unless it was copied into a device, a FIFO or
+            // standard output: what is there is not ours to remove.
+            if (out.wav_is_temporary || !out.wav_in_place)
                 unlink(out.wav_path.c_str());
-            else if (!o.wav.empty())
-                unlink(o.wav.c_str());
             return fail(out, error);
         }
         if (out.wav_is_temporary)
@@ -208,7 +218,7 @@ int run_frame_at(const capture_options& o)
 {
     install_interrupt_handlers();
     std::string error;
-    if (!can_create(o.png, error))
+    if (!output_check(o.png, error))
         return report_failure(error);
     static demo_session session;
     session.fps = o.fps;
@@ -237,12 +247,11 @@ int run_frame_at(const capture_options& o)
     progress_end(meter, music_position(), 1, o.frame_at_ms);
     static rgb_image image;
     frame_to_rgb(work_frame, o.scale, image);
-    if (write_png(part_path(o.png), image, error) != 0) {
-        discard_part(o.png);
+    output_file png;
+    if (output_open(png, o.png, error) != 0)
         return report_failure(error);
-    }
-    if (publish_part(o.png, error) != 0) {
-        discard_part(o.png);
+    if (write_png(png.part, image, error) != 0 || output_publish(png, error) != 0) {
+        output_discard(png);
         return report_failure(error);
     }
     return status_ok;

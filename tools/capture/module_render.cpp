@@ -142,15 +142,17 @@ int run_module(const capture_options& o)
     }
     if (wav_finish(wav, error) != 0)
         return report_failure(error);
-    std::printf("length %llu.%03llu s (%llu frames at %d Hz)",
-                (unsigned long long)(result.frames / output_rate),
-                (unsigned long long)(result.frames % output_rate * 1000 / output_rate),
-                (unsigned long long)result.frames, output_rate);
+    // The length line goes to standard output, unless the WAV itself does.
+    std::FILE* report = o.wav == standard_output_name ? stderr : stdout;
+    std::fprintf(report, "length %llu.%03llu s (%llu frames at %d Hz)",
+                 (unsigned long long)(result.frames / output_rate),
+                 (unsigned long long)(result.frames % output_rate * 1000 / output_rate),
+                 (unsigned long long)result.frames, output_rate);
     if (result.returned)
-        std::printf(": play comes back to order entry %d\n", int(result.return_order));
+        std::fprintf(report, ": play comes back to order entry %d\n", int(result.return_order));
     else if (result.capped)
-        std::printf(": play did not come back to a played order entry within an hour\n");
+        std::fprintf(report, ": play did not come back to a played order entry within an hour\n");
     else
-        std::printf(", as asked\n");
+        std::fprintf(report, ", as asked\n");
     return status_ok;
 }

@@ -54,11 +54,14 @@ int wav_open(wav_writer& wav, const std::string& path, std::string& error)
 {
     wav.path = path;
     wav.frames = 0;
-    if (!can_create(path, error))
+    if (output_open(wav.out, path, error) != 0)
         return -1;
-    wav.file = std::fopen(part_path(path).c_str(), "wb");
-    if (!wav.file)
-        return fail(wav, error, std::strerror(errno));
+    wav.file = std::fopen(wav.out.part.c_str(), "wb");
+    if (!wav.file) {
+        const int cause = errno;
+        output_discard(wav.out);
+        return fail(wav, error, std::strerror(cause));
+    }
     uint8_t header[44];
     wav_header(0, header);
     if (std::fwrite(header, 1, sizeof header, wav.file) != sizeof header) {
@@ -105,11 +108,11 @@ int wav_finish(wav_writer& wav, std::string& error)
     const bool closed = std::fclose(wav.file) == 0;
     wav.file = nullptr;
     if (!written || !closed) {
-        discard_part(wav.path);
+        output_discard(wav.out);
         return fail(wav, error, "write failed");
     }
-    if (publish_part(wav.path, error) != 0) {
-        discard_part(wav.path);
+    if (output_publish(wav.out, error) != 0) {
+        output_discard(wav.out);
         return -1;
     }
     return 0;
@@ -120,5 +123,5 @@ void wav_abandon(wav_writer& wav)
     if (wav.file)
         std::fclose(wav.file);
     wav.file = nullptr;
-    discard_part(wav.path);
+    output_discard(wav.out);
 }

@@ -1,14 +1,17 @@
 // WAV output: 16-bit stereo at 44100 Hz, little-endian on disk whatever the host. The
-// mixer's words are native; they are converted here. Written as NAME.part, renamed by
-// wav_finish; wav_abandon removes it.
+// mixer's words are native; they are converted here. Written under a temporary name
+// (output_file.h) and published by wav_finish; wav_abandon removes it.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+#include "output_file.h"
+
 struct wav_writer {
     std::string path;          // final name
-    std::FILE* file = nullptr; // open on the .part name
+    output_file out;           // the final name and the temporary one
+    std::FILE* file = nullptr; // open on the temporary name
     uint64_t frames = 0;       // stereo frames written so far
 };
 

@@ -30,6 +30,7 @@ expect_status 2 --video v.mp4 --from 400 --to 300
 expect_status 2 --module m.mod
 expect_status 2 --frame-at-ms 10
 expect_status 2 --contact-sheet s.png --wav w.wav
+expect_status 2 --video - --wav -   # both to standard output
 expect_status 2 --no-such-option
 grep -q usage: err.txt || fail "no usage text after a usage error"
 expect_status 0 --help

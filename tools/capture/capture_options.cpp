@@ -72,7 +72,7 @@ bool parse_seconds(const char* text, uint64_t& frames)
 
 } // namespace
 
-int valid_position(uint32_t position)
+bool valid_position(uint32_t position)
 {
     return position <= uint32_t(last_clock_position) && position % 100 < 64;
 }

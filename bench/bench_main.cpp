@@ -22,14 +22,22 @@
 #include "demo/frame_loop.h"
 #include "demo/presentation.h"
 #include "demo/startup.h"
+#include "demo/timeline.h"
+#include "demo/virtual_run.h"
 #include "fx/halftone.h"
 #include "fx/rects.h"
-#include "demo_drive.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
 
 namespace {
+
+// Loads data/ from the working directory (the repository root) on the virtual host.
+int bench_load()
+{
+    host_use_virtual();
+    return load_assets("data") == 0 ? 0 : 1;
+}
 
 long peak_rss_kib()
 {
@@ -59,8 +67,8 @@ int run_startup(startup_result& r)
     if (load_assets("data") != 0)
         return 1;
     const int64_t t1 = bench_cpu_ns();
-    bench_session session;
-    if (bench_start(session) != 0)
+    virtual_run run;
+    if (virtual_run_start(run) != 0)
         return 1;
     const int64_t t2 = bench_cpu_ns();
     const int64_t w2 = bench_now_ns();
@@ -128,10 +136,10 @@ int bench_startup(int runs)
 // ---- scenes ----------------------------------------------------------------------------
 
 struct scene_result {
-    long frames[bench_scene_count];
-    double mean_us[bench_scene_count], median_us[bench_scene_count];
-    double p99_us[bench_scene_count], max_us[bench_scene_count];
-    double wall_mean_us[bench_scene_count];
+    long frames[scene_count];
+    double mean_us[scene_count], median_us[scene_count];
+    double p99_us[scene_count], max_us[scene_count];
+    double wall_mean_us[scene_count];
     long total_frames;
     double run_seconds;    // length of the demo on the virtual clock
     long peak_rss_kib;
@@ -146,33 +154,33 @@ int run_scenes(scene_result& r)
 {
     if (bench_load() != 0)
         return 1;
-    bench_session session;
-    if (bench_start(session) != 0)
+    virtual_run run;
+    if (virtual_run_start(run) != 0)
         return 1;
-    std::vector<int32_t> times[bench_scene_count];   // CPU time of each frame
-    int64_t wall[bench_scene_count] = {};            // wall-clock time of all of them
+    std::vector<int32_t> times[scene_count];   // CPU time of each frame
+    int64_t wall[scene_count] = {};            // wall-clock time of all of them
     for (auto& t : times)
         t.reserve(1 << 14);
     uint64_t k = 0;
     for (;; ++k) {
-        const uint32_t ms = bench_frame_ms(k, scene_fps);
-        bench_audio_until(session, ms);
+        const uint32_t ms = virtual_frame_ms(k, scene_fps);
+        virtual_run_audio_until(run, ms, nullptr, nullptr);
         virtual_ticks = ms;
         const int64_t w0 = bench_now_ns();
         const int64_t t0 = bench_cpu_ns();
-        frame_draw_scene(session.run.state);
-        frame_finish(session.run.state);
+        frame_draw_scene(run.state);
+        frame_finish(run.state);
         const int64_t t1 = bench_cpu_ns();
         const int64_t w1 = bench_now_ns();
-        const int s = bench_scene_of(uint32_t(music_position()));
+        const int s = scene_at(uint32_t(music_position()));
         times[s].push_back(int32_t(t1 - t0));
         wall[s] += w1 - w0;
-        if (session.run.state.quit_after_frame)
+        if (run.state.quit_after_frame)
             break;
     }
     r.total_frames = long(k + 1);
-    r.run_seconds = double(bench_frame_ms(k, scene_fps)) / 1000.0;
-    for (int s = 0; s < bench_scene_count; ++s) {
+    r.run_seconds = double(virtual_frame_ms(k, scene_fps)) / 1000.0;
+    for (int s = 0; s < scene_count; ++s) {
         std::vector<int32_t>& t = times[s];
         r.frames[s] = long(t.size());
         if (t.empty())
@@ -205,7 +213,7 @@ int bench_scenes(int runs, int fps)
             best = r;
             continue;
         }
-        for (int s = 0; s < bench_scene_count; ++s) {
+        for (int s = 0; s < scene_count; ++s) {
             best.mean_us[s] = std::min(best.mean_us[s], r.mean_us[s]);
             best.median_us[s] = std::min(best.median_us[s], r.median_us[s]);
             best.p99_us[s] = std::min(best.p99_us[s], r.p99_us[s]);
@@ -220,8 +228,8 @@ int bench_scenes(int runs, int fps)
                 fps, best.run_seconds, best.total_frames, runs);
     std::printf("  %-10s %7s %9s %9s %9s %9s %9s\n", "scene", "frames", "mean", "median", "p99",
                 "max", "wall");
-    for (int s = 0; s < bench_scene_count; ++s)
-        std::printf("  %-10s %7ld %9.1f %9.1f %9.1f %9.1f %9.1f\n", bench_scene_names[s],
+    for (int s = 0; s < scene_count; ++s)
+        std::printf("  %-10s %7ld %9.1f %9.1f %9.1f %9.1f %9.1f\n", scene_spans[s].name,
                     best.frames[s], best.mean_us[s], best.median_us[s], best.p99_us[s],
                     best.max_us[s], best.wall_mean_us[s]);
     std::printf("peak resident memory of the run (no SDL): %.1f MiB\n",
@@ -295,22 +303,22 @@ int run_music(music_result& r)
 {
     if (bench_load() != 0)
         return 1;
-    static int16_t stream[bench_buffer_frames * 2];
-    const int buffers = music_seconds * bench_rate / bench_buffer_frames;
+    static int16_t stream[device_buffer_frames * 2];
+    const int buffers = music_seconds * output_rate / device_buffer_frames;
     // Real stream: every buffer cleared as the device does, then filled.
-    bench_session session;
-    if (bench_start(session) != 0)
+    virtual_run run;
+    if (virtual_run_start(run) != 0)
         return 1;
     int64_t spent = 0;
     for (int j = 0; j < buffers; ++j) {
-        virtual_ticks = uint32_t(uint64_t(j) * bench_buffer_frames * 1000 / bench_rate);
+        virtual_ticks = uint32_t(virtual_buffer_ms(uint64_t(j)));
         std::memset(stream, 0, sizeof stream);
         const int64_t t0 = bench_cpu_ns();
         audio_fill(nullptr, reinterpret_cast<uint8_t*>(stream), sizeof stream);
         spent += bench_cpu_ns() - t0;
     }
     r.real_stream_s = double(spent) / 1e9;
-    r.seconds_rendered = double(buffers) * bench_buffer_frames / bench_rate;
+    r.seconds_rendered = double(buffers) * device_buffer_frames / output_rate;
     return 0;
 }
 
@@ -318,19 +326,19 @@ int run_music_null(music_result& r)
 {
     if (bench_load() != 0)
         return 1;
-    bench_session session;
-    if (bench_start(session) != 0)
+    virtual_run run;
+    if (virtual_run_start(run) != 0)
         return 1;
-    const int buffers = music_seconds * bench_rate / bench_buffer_frames;
+    const int buffers = music_seconds * output_rate / device_buffer_frames;
     int64_t spent = 0;
     for (int j = 0; j < buffers; ++j) {
-        virtual_ticks = uint32_t(uint64_t(j) * bench_buffer_frames * 1000 / bench_rate);
+        virtual_ticks = uint32_t(virtual_buffer_ms(uint64_t(j)));
         const int64_t t0 = bench_cpu_ns();
-        audio_fill(nullptr, nullptr, bench_buffer_frames * 4);
+        audio_fill(nullptr, nullptr, device_buffer_frames * bytes_per_frame);
         spent += bench_cpu_ns() - t0;
     }
     r.null_stream_s = double(spent) / 1e9;
-    r.seconds_rendered = double(buffers) * bench_buffer_frames / bench_rate;
+    r.seconds_rendered = double(buffers) * device_buffer_frames / output_rate;
     return 0;
 }
 
@@ -367,30 +375,30 @@ int bench_count(int fps)
 {
     if (bench_load() != 0)
         return 1;
-    bench_session session;
-    if (bench_start(session) != 0)
+    virtual_run run;
+    if (virtual_run_start(run) != 0)
         return 1;
-    long frames[bench_scene_count] = {};
+    long frames[scene_count] = {};
     int current = 0;
     for (uint64_t k = 0;; ++k) {
-        const uint32_t ms = bench_frame_ms(k, fps);
-        bench_audio_until(session, ms);
+        const uint32_t ms = virtual_frame_ms(k, fps);
+        virtual_run_audio_until(run, ms, nullptr, nullptr);
         virtual_ticks = ms;
         CALLGRIND_TOGGLE_COLLECT;
-        frame_draw_scene(session.run.state);
-        frame_finish(session.run.state);
+        frame_draw_scene(run.state);
+        frame_finish(run.state);
         CALLGRIND_TOGGLE_COLLECT;
-        const int s = bench_scene_of(uint32_t(music_position()));
+        const int s = scene_at(uint32_t(music_position()));
         if (s != current) {
             // The frame just drawn belongs to the next scene: its counts go with it.
-            CALLGRIND_DUMP_STATS_AT(bench_scene_names[current]);
+            CALLGRIND_DUMP_STATS_AT(scene_spans[current].name);
             current = s;
         }
         ++frames[s];
-        if (session.run.state.quit_after_frame)
+        if (run.state.quit_after_frame)
             break;
     }
-    CALLGRIND_DUMP_STATS_AT(bench_scene_names[current]);
+    CALLGRIND_DUMP_STATS_AT(scene_spans[current].name);
     constexpr int reps = 10;
     CALLGRIND_TOGGLE_COLLECT;
     for (int r = 0; r < reps; ++r) {
@@ -410,8 +418,8 @@ int bench_count(int fps)
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT("memcpy");
     // Ten seconds of music into a real stream, as the device asks for it.
-    static int16_t stream[bench_buffer_frames * 2];
-    const int buffers = 10 * bench_rate / bench_buffer_frames;
+    static int16_t stream[device_buffer_frames * 2];
+    const int buffers = 10 * output_rate / device_buffer_frames;
     for (int j = 0; j < buffers; ++j) {
         std::memset(stream, 0, sizeof stream);
         CALLGRIND_TOGGLE_COLLECT;
@@ -420,11 +428,11 @@ int bench_count(int fps)
     }
     CALLGRIND_DUMP_STATS_AT("music");
     std::printf("fps %d\n", fps);
-    for (int s = 0; s < bench_scene_count; ++s)
-        std::printf("frames %s %ld\n", bench_scene_names[s], frames[s]);
+    for (int s = 0; s < scene_count; ++s)
+        std::printf("scene %s %ld\n", scene_spans[s].name, frames[s]);
     std::printf("frames present_swapped %d\nframes present %d\nframes memcpy %d\n", reps, reps,
                 reps);
-    std::printf("seconds music %.3f\n", double(buffers) * bench_buffer_frames / bench_rate);
+    std::printf("seconds music %.3f\n", double(buffers) * device_buffer_frames / output_rate);
     return 0;
 }
 
@@ -440,44 +448,43 @@ uint64_t fnv1a(uint64_t h, const void* data, size_t bytes)
 
 uint64_t sound_digest = 0xCBF29CE484222325ull;
 
-void digest_buffer(const int16_t* samples, int frames)
+void digest_buffer(const int16_t* samples, int frames, void*)
 {
-    sound_digest = fnv1a(sound_digest, samples, size_t(frames) * 4);
+    sound_digest = fnv1a(sound_digest, samples, size_t(frames) * bytes_per_frame);
 }
 
 // Digests of everything the demo outputs over a whole run at `fps`: every work frame after
 // overlays and grain, the screen of every tenth frame after a byte swap and the doubling,
 // and every device buffer of sound. Two builds that print the same digests produced the
-// same bits; the speed work is checked this way against the plain code it replaced.
+// same bits, so a faster version of any step is checked this way against the plain one.
 int bench_digest(int fps)
 {
     if (bench_load() != 0)
         return 1;
-    bench_session session;
-    session.on_buffer = digest_buffer;
-    if (bench_start(session) != 0)
+    virtual_run run;
+    if (virtual_run_start(run) != 0)
         return 1;
     uint64_t frames = 0xCBF29CE484222325ull, screens = frames;
     uint64_t k = 0;
     for (;; ++k) {
-        const uint32_t ms = bench_frame_ms(k, fps);
-        bench_audio_until(session, ms);
+        const uint32_t ms = virtual_frame_ms(k, fps);
+        virtual_run_audio_until(run, ms, digest_buffer, nullptr);
         virtual_ticks = ms;
-        frame_draw_scene(session.run.state);
-        frame_finish(session.run.state);
+        frame_draw_scene(run.state);
+        frame_finish(run.state);
         frames = fnv1a(frames, work_frame, frame_bytes);
         if (k % 10 == 0) {
             swap_pixel_bytes(work_frame, 0x000000FFu);
             scale_2x(work_frame, present_screen, 2560);
             screens = fnv1a(screens, present_screen, sizeof present_screen);
         }
-        if (session.run.state.quit_after_frame)
+        if (run.state.quit_after_frame)
             break;
     }
     std::printf("%llu frames at %d fps: work frames %016llx, screens %016llx\n"
                 "%llu sound buffers: %016llx\n",
                 (unsigned long long)(k + 1), fps, (unsigned long long)frames,
-                (unsigned long long)screens, (unsigned long long)session.run.buffers_requested,
+                (unsigned long long)screens, (unsigned long long)run.buffers_requested,
                 (unsigned long long)sound_digest);
     return 0;
 }

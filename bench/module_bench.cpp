@@ -10,9 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#include "audio/audio_format.h"
 #include "audio/mixer.h"
 #include "bench_clock.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
 #include "player/replayer.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int rate = 44100;
-constexpr int buffer_frames = 4096;
 constexpr int sample_count = 6;
 
 // Builds a module of `channels` channels ("M.K." or "8CHN"), 4 patterns played in order.
@@ -95,14 +94,14 @@ int render(std::vector<uint8_t>& image, int seconds, bool null_stream, render_re
     position_clock_reset_state();
     player_control_reset_state();
     const uint32_t size = uint32_t(image.size() - 1024);
-    if (player_open(rate, buffer_frames) != 1 ||
+    if (player_open(output_rate, device_buffer_frames) != 1 ||
         player_load(image.data(), size, uint32_t(image.size())) != 1) {
         std::fprintf(stderr, "veskarra-bench-module: the module does not load\n");
         return 1;
     }
     player_start(50);
-    static int16_t stream[buffer_frames * 2];
-    const int buffers = int(int64_t(seconds) * rate / buffer_frames);
+    static int16_t stream[device_buffer_frames * 2];
+    const int buffers = int(int64_t(seconds) * output_rate / device_buffer_frames);
     int64_t spent = 0;
     for (int b = 0; b < buffers; ++b) {
         std::memset(stream, 0, sizeof stream);
@@ -117,14 +116,14 @@ int render(std::vector<uint8_t>& image, int seconds, bool null_stream, render_re
     for (int c = 0; c < mixer_max_channels; ++c)
         r.digest = (r.digest ^ mixer_voice_of(c).position) * 1099511628211ull;
     r.cpu_s = double(spent) / 1e9;
-    r.frames = uint64_t(buffers) * buffer_frames;
+    r.frames = uint64_t(buffers) * device_buffer_frames;
     return 0;
 }
 
 int bench_time(int seconds, int runs)
 {
     std::printf("module benchmark: %d s of music in %d-frame buffers, best of %d runs (CPU time)\n",
-                seconds, buffer_frames, runs);
+                seconds, device_buffer_frames, runs);
     std::printf("  %-9s %-7s %10s %12s %14s  %s\n", "channels", "stream", "ms", "x real time",
                 "ns per frame", "digest");
     for (int channels : {4, 8})
@@ -141,7 +140,7 @@ int bench_time(int seconds, int runs)
             }
             std::printf("  %-9d %-7s %10.1f %12.0f %14.2f  %016llx\n", channels,
                         null_stream ? "null" : "real", best.cpu_s * 1e3,
-                        double(best.frames) / rate / best.cpu_s, best.cpu_s * 1e9 / double(best.frames),
+                        double(best.frames) / output_rate / best.cpu_s, best.cpu_s * 1e9 / double(best.frames),
                         (unsigned long long)best.digest);
         }
     return 0;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "fuzz_reset.h"
+#include "demo/reset.h"
 #include "fx/matrix.h"
 #include "fx/model.h"
 #include "gfx/frame.h"
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < matrix_bytes)
         return 0;
-    reset_all_state();
+    demo_reset_state();
     matrix_identity();
     matrix_translate(scaled(big_endian(data)), scaled(big_endian(data + 4)),
                      scaled(big_endian(data + 8)));

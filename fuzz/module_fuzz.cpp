@@ -7,15 +7,15 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz_reset.h"
-#include "host/host.h"
+#include "audio/audio_format.h"
+#include "demo/reset.h"
+#include "host/virtual_host.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
 
 namespace {
 
-constexpr int stream_frames = 4096;
-int16_t stream[2 * stream_frames];
+int16_t stream[2 * device_buffer_frames];
 
 } // namespace
 
@@ -23,12 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 1000000)
         return 0;   // the demo reads at most this much of the file
-    reset_all_state();
+    demo_reset_state();
     uint8_t* image = static_cast<uint8_t*>(std::malloc(size ? size : 1));
     if (size)
         std::memcpy(image, data, size);
 
-    if (!player_open(44100, 4096))
+    if (!player_open(output_rate, device_buffer_frames))
         std::abort();   // the virtual device always opens
     player_load(image, uint32_t(size), uint32_t(size));
     player_start(50);
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int pass = 0; pass < 25; ++pass) {
         virtual_ticks += 93;
         if (pass == 12) {
-            audio_fill(nullptr, nullptr, 44100);
+            audio_fill(nullptr, nullptr, fast_forward_bytes);
             continue;
         }
         std::memset(stream, 0, sizeof stream);

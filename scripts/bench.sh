@@ -47,11 +47,11 @@ for dump in "$scratch"/cg.out.*; do
   echo "$name $total"
 done | awk -v counts="$scratch/counts" '
   BEGIN { while ((getline line < counts) > 0) { split(line, f, " ");
+            if (f[1] == "scene") { order[++n] = f[2]; frames[f[2]] = f[3]; }
             if (f[1] == "frames") frames[f[2]] = f[3];
             if (f[1] == "seconds") seconds = f[3]; } }
   { total[$1] = $2 }
   END {
-    n = split("parallax fireworks greetings rects morph model walkers closing", order, " ");
     printf "  %-10s %7s %14s\n", "scene", "frames", "instr/frame";
     for (i = 1; i <= n; i++) { s = order[i];
       printf "  %-10s %7d %14.0f\n", s, frames[s], total[s] / frames[s] }

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libpng-dev googletest libgtest-dev
           xvfb xauth xdotool imagemagick openbox x11-utils
           libx11-dev libxfixes-dev g++-powerpc-linux-gnu qemu-user ffmpeg
-          clang libclang-rt-14-dev valgrind libbenchmark-dev python3
+          clang libclang-rt-14-dev clang-format valgrind libbenchmark-dev python3
           emscripten chromium)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Usage: scripts/test.sh [SUITE...]   (native powerpc web sanitize fuzz tsan; all by default)
+# Usage: scripts/test.sh [SUITE...]   (native powerpc web sanitize fuzz tsan format; all by default)
 # Builds and runs every test: unit tests, forge checks and end-to-end tests of the real
 # binary under Xvfb (x86), then the portable core's tests cross-built for 32-bit big-endian
 # PowerPC and run under qemu-ppc, then the web page (the core as wasm under node, the page
 # in headless Chromium); then the unit tests and the bad-data end-to-end test
 # with AddressSanitizer and UndefinedBehaviorSanitizer, and each libFuzzer target for a
 # bounded time (FUZZ_SECONDS, 20 by default; fuzz/README.md has the longer runs), and the
-# fast-forward against the audio thread with ThreadSanitizer.
+# fast-forward against the audio thread with ThreadSanitizer; last, that every C++ file is in
+# the house style.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh || exit 1
@@ -35,7 +36,7 @@ powerpc() {
 }
 
 # AddressSanitizer + UndefinedBehaviorSanitizer: every unit test, then the real binary on
-# broken data files, then (once the capture tool is in the tree) one whole capture run.
+# broken data files, then one whole capture run.
 sanitize() {
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVESKARRA_SANITIZE=address,undefined > /dev/null &&
@@ -60,7 +61,6 @@ sanitize_bad_data() {
   return "$status"
 }
 sanitize_capture() {
-  [ -d tools/capture ] || { echo "no capture tool in the tree yet"; return 0; }
   local out
   out=$(mktemp -d) || return 1
   # Leak detection stays on: the capture's frame loop may keep only start-up's memory.
@@ -122,11 +122,29 @@ tsan() {
     bash tests/e2e/tsan_fast_forward.sh build-tsan/veskarra "$PWD" disk "${TSAN_SECONDS:-8}"
 }
 
+# The house style: every C++ source as clang-format writes it with .clang-format. The
+# generated rectangle table is the forge's output and is left as the forge writes it.
+format() {
+  local files f status=0
+  if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+    files=$(git ls-files '*.cpp' '*.h')
+  else
+    files=$(find src tools tests bench fuzz -name '*.cpp' -o -name '*.h')
+  fi
+  for f in $files; do
+    [ "$f" = src/fx/mosaic_rects_table.cpp ] && continue
+    clang-format --dry-run --Werror "$f" > /dev/null 2>&1 || { echo "not in the house style: $f"; status=1; }
+  done
+  [ "$status" -eq 0 ] || echo "clang-format -i FILE... writes the house style"
+  return "$status"
+}
+
 suite native native
 suite powerpc powerpc
 suite web web
 suite sanitize sanitize
 suite fuzz fuzz
 suite tsan tsan
+suite format format
 echo "suites: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

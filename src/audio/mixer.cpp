@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "audio/audio_format.h"
 #include "player/sound_driver.h"
 
 namespace {
@@ -21,28 +22,25 @@ struct sample_entry {
 
 constexpr mixer_voice idle_voice = {nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 127, 1, 1};
 
+struct mixer_state;
+extern mixer_state mixer;
+
+// The start values are the default member values; there is one mixer_state, `mixer`, so
+// current_request may name its discarded request.
 struct mixer_state {
-    sample_entry samples[mixer_max_samples];
-    mixer_voice requests[mixer_max_channels];
-    mixer_voice voices[mixer_max_channels];
+    sample_entry samples[mixer_max_samples] = {};
+    mixer_voice requests[mixer_max_channels] = {};
+    mixer_voice voices[mixer_max_channels] = {};
     // Takes the operations aimed at channels outside the tables; never rendered.
-    mixer_voice discarded_request;
-    mixer_voice* current_request;
-    int mix_channels;
-    int master_volume;
-    int mix_rate;
+    mixer_voice discarded_request = idle_voice;
+    // No channel chosen yet: operations go nowhere.
+    mixer_voice* current_request = &mixer.discarded_request;
+    int mix_channels = 4;
+    int master_volume = 63;
+    int mix_rate = output_rate;
 };
 
-mixer_state mixer = {
-    {},
-    {},
-    {},
-    idle_voice,
-    &mixer.discarded_request,   // no channel chosen yet: operations go nowhere
-    4,                          // mix_channels
-    63,                         // master_volume
-    44100,                      // mix_rate
-};
+mixer_state mixer;
 
 // --- voice operations (through sound_driver) ---
 
@@ -120,8 +118,8 @@ void mixer_set_period(int period)
         r.step_fraction = 0;
         return;
     }
-    int32_t whole = (3546836 / period) / mixer.mix_rate;
-    double quotient = 3546836.0 / (static_cast<double>(period) * mixer.mix_rate);
+    int32_t whole = (period_clock_hz / period) / mixer.mix_rate;
+    double quotient = double{period_clock_hz} / (static_cast<double>(period) * mixer.mix_rate);
     double int_part;
     double frac_part = std::modf(quotient, &int_part);
     int32_t frac24 = static_cast<int32_t>(frac_part * 16777216.0);
@@ -351,17 +349,7 @@ void mixer_render(int16_t* stream, int frames)
 
 void mixer_reset_state()
 {
-    for (sample_entry& s : mixer.samples)
-        s = sample_entry{nullptr, 0, 0, 0, 0};
-    for (int c = 0; c < mixer_max_channels; ++c) {
-        mixer.requests[c] = mixer_voice{};
-        mixer.voices[c] = mixer_voice{};
-    }
-    mixer.discarded_request = idle_voice;
-    mixer.current_request = &mixer.discarded_request;
-    mixer.mix_channels = 4;
-    mixer.master_volume = 63;
-    mixer.mix_rate = 44100;
+    mixer = mixer_state{};
 }
 
 const mixer_voice& mixer_voice_of(int channel) { return mixer.voices[channel]; }

@@ -16,19 +16,32 @@ const char* const picture_list[16] = {
     "stara.png",
 };
 
+namespace {
+
+// Longest path a data file may have, terminating NUL included.
+constexpr size_t path_size = 4096;
+
+// dir/name into `path`; false when it does not fit.
+bool data_path(char (&path)[path_size], const char* dir, const char* name)
+{
+    const int length = std::snprintf(path, sizeof path, "%s/%s", dir, name);
+    return length > 0 && size_t(length) < sizeof path;
+}
+
+} // namespace
+
 int load_pictures(const char* dir)
 {
     for (int index = 0; index < picture_count; ++index) {
-        char path[100];
-        const int length = std::snprintf(path, sizeof path, "%s/%s", dir, picture_list[index]);
-        const bool loaded = length > 0 && size_t(length) < sizeof path &&
+        char path[path_size];
+        const bool loaded = data_path(path, dir, picture_list[index]) &&
                             load_picture(path, &pictures[index]) == 0;
         if (loaded)
             pack_picture(&pictures[index]);
         if (!loaded || !picture_fits_role(index)) {
             std::printf("Couldn't open pic: %s", picture_list[index]);
             std::fflush(stdout);
-            return 1;
+            return -1;
         }
     }
     return 0;
@@ -38,25 +51,25 @@ int load_model(const char* path)
 {
     FILE* file = std::fopen(path, "rb");
     if (!file)
-        return 1;
+        return -1;
+    // The file holds big-endian integers; what a short file does not fill stays zero, and
+    // the check decides whether that is a model.
     uint8_t bytes[model_data_bytes] = {};
-    const size_t read = std::fread(bytes, 1, sizeof bytes, file);
+    (void)std::fread(bytes, 1, sizeof bytes, file);
     std::fclose(file);
-    // The file holds big-endian integers; the rest of the buffer stays zero.
     for (size_t k = 0; k < sizeof bytes / 4; ++k) {
         const uint8_t* b = bytes + 4 * k;
         model_data[k] = int32_t(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 |
                                 uint32_t(b[2]) << 8 | b[3]);
     }
-    (void)read;
-    return model_check(model_data, sizeof bytes / 4) ? 0 : 1;
+    return model_check(model_data, sizeof bytes / 4) ? 0 : -1;
 }
 
 int load_module(const char* path)
 {
     FILE* file = std::fopen(path, "rb");
     if (!file)
-        return 1;
+        return -1;
     module_size = uint32_t(std::fread(module_data, 1, sizeof module_data, file));
     std::fclose(file);
     return 0;
@@ -65,13 +78,13 @@ int load_module(const char* path)
 int load_assets(const char* dir)
 {
     if (load_pictures(dir) != 0)
-        return 1;
-    char path[4096];
-    std::snprintf(path, sizeof path, "%s/gun.bare", dir);
-    if (load_model(path) != 0)
-        return 1;
+        return -1;
+    char path[path_size];
+    if (!data_path(path, dir, "gun.bare") || load_model(path) != 0)
+        return -1;
     build_dot_kernel(frame_width, frame_height);
     build_effect_tables();
-    std::snprintf(path, sizeof path, "%s/trevakul_4.mod", dir);
+    if (!data_path(path, dir, "trevakul_4.mod"))
+        return -1;
     return load_module(path);
 }

@@ -2,11 +2,12 @@
 #pragma once
 #include <cstdint>
 
+#include "fx/model.h"
 #include "gfx/frame.h"
 #include "gfx/picture.h"
 
 constexpr int picture_count = 16;
-constexpr int model_data_bytes = 10000;
+constexpr int model_data_bytes = model_max_bytes;   // what start-up reads of gun.bare
 constexpr int module_data_bytes = 1000000;
 
 // Index into `pictures` by role.

@@ -21,14 +21,15 @@ constexpr fireworks_mark fireworks_marks[4] = {
     {436, 237, 73, 74, 68},
 };
 
-constexpr int32_t fireworks_count = 25;
+constexpr int32_t fireworks_count = particle_count;   // the scene moves every particle
+constexpr uint32_t fireworks_step_ms = 15;   // a step needs more than this since the last
 
 } // namespace
 
 void fireworks_scene(uint32_t p, int32_t now)
 {
     // The difference is unsigned, so the start value 0 is always long past.
-    if (static_cast<uint32_t>(now) - last_effect_update > 15) {
+    if (static_cast<uint32_t>(now) - last_effect_update > fireworks_step_ms) {
         int32_t launch = 0;
         if (((p % 100) & 31) == 0)
             launch = launch_toggle ^ 1;

@@ -1,6 +1,7 @@
 // One frame-loop iteration without SDL: everything that produces work_frame.
 #include "demo/frame_loop.h"
 
+#include "audio/audio_format.h"
 #include "demo/demo_data.h"
 #include "demo/overlay.h"
 #include "demo/timeline.h"
@@ -32,7 +33,7 @@ void frame_fast_forward(frame_loop_state& state)
     if (!state.fast_forward || state.now / 10 == state.last_ff_step)
         return;
     host_lock_audio();
-    audio_fill(nullptr, nullptr, 44100);
+    audio_fill(nullptr, nullptr, fast_forward_bytes);
     host_unlock_audio();
     state.last_ff_step = state.now / 10;
 }

@@ -2,6 +2,7 @@
 // a slow sine path, and fifteen greetings revealed by music position. Keeps no state.
 #include <cmath>
 
+#include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
 #include "gfx/blend.h"
@@ -12,13 +13,16 @@ struct greeting_entry {
     int32_t x, y, start_pos;
 };
 
-constexpr greeting_entry greetings_table[15] = {
+constexpr int greeting_count = 15;
+constexpr greeting_entry greetings_table[greeting_count] = {
     {123, 61, 600}, {15, 17, 602},   {15, 127, 603}, {15, 61, 604},  {123, 17, 606},
     {15, 149, 609}, {123, 127, 610}, {123, 39, 616}, {123, 149, 617}, {123, 83, 620},
     {15, 83, 630},  {15, 39, 631},   {123, 105, 632}, {15, 105, 633}, {15, 193, 635},
 };
 
 constexpr int32_t greeting_height = 22;
+constexpr int32_t greeting_width = 105;
+constexpr int32_t last_greeting_width = 160;   // the last greeting is the long one
 
 // Single-precision 1/1500 and 1/1400: the periods of the drift in ms per radian.
 constexpr float over_1500 = 0.00066666666f;
@@ -50,7 +54,7 @@ void greetings_scene(uint32_t p, int32_t now)
     float a = static_cast<float>(now * 0.0005);
     float s, c;
     sincosf(a, &s, &c);
-    float g = static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(now) + 500u));
+    float g = static_cast<float>(wrap_add(now, 500));
     float u = sinf((g + 500.0f * c) * over_1500);
     float v = cosf((g - 500.0f * s) * over_1400);
     int32_t mask_y = static_cast<int32_t>(1000.0f + 30.0f * v) % 34;
@@ -63,11 +67,11 @@ void greetings_scene(uint32_t p, int32_t now)
     }
 
     const uint32_t* greetz = picture_words(pic_greetz);
-    for (int i = 0; i < 15; i++) {
+    for (int i = 0; i < greeting_count; i++) {
         const greeting_entry& e = greetings_table[i];
         if (p < static_cast<uint32_t>(e.start_pos))
             continue;
-        int32_t w = i == 14 ? 160 : 105;
+        int32_t w = i == greeting_count - 1 ? last_greeting_width : greeting_width;
         blend_rect(work_frame, greetz, e.x, e.y, w, greeting_height);
     }
 }

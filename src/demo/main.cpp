@@ -4,12 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/audio_format.h"
 #include "demo/assets.h"
 #include "demo/demo_data.h"
 #include "demo/frame_loop.h"
 #include "demo/presentation.h"
 #include "demo/screen_mode.h"
-#include "demo/sdl_host.h"
+#include "host/sdl_host.h"
 #include "demo/startup.h"
 #include "player/player_control.h"
 
@@ -27,13 +28,13 @@ int fail_sdl(const char* what)
 // silently, and says so in one line.
 void open_music()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && player_open(44100, 4096))
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && player_open(output_rate, device_buffer_frames))
         return;
     std::fprintf(stderr, "veskarra: no audio device (%s), playing silently\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-        player_open(44100, 4096);
+        player_open(output_rate, device_buffer_frames);
 }
 
 static_assert(SDLK_ESCAPE == key_escape && SDLK_SPACE == key_space,

@@ -4,23 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
 #include "fx/halftone.h"
 #include "fx/matrix.h"
 #include "fx/model.h"
 #include "player/position_clock.h"
-
-namespace {
-
-// now - row_time(position), wrapping like the 32-bit difference it is.
-int32_t since_position(int32_t now, int32_t position)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(now) -
-                                static_cast<uint32_t>(row_time(position)));
-}
-
-} // namespace
 
 void model_translation(uint32_t p, int32_t e1000, int32_t e1100, int32_t e1148, float* y,
                        float* z)
@@ -71,9 +61,9 @@ void model_scene(uint32_t p, int32_t now)
     std::memcpy(scene_a, picture_words(pic_stara), frame_bytes);
     std::memset(work_frame, 0, frame_bytes);
 
-    int32_t e1000 = since_position(now, 1000);
-    int32_t e1100 = since_position(now, 1100);
-    int32_t e1148 = since_position(now, 1148);
+    int32_t e1000 = ms_since(now, row_time(1000));
+    int32_t e1100 = ms_since(now, row_time(1100));
+    int32_t e1148 = ms_since(now, row_time(1148));
 
     matrix_identity();
     float y, z;

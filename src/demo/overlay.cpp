@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "gfx/blend.h"
 #include "gfx/frame.h"
@@ -42,16 +43,6 @@ constexpr overlay_row overlay_rows[overlay_entries] = {
     {1344, 4400, 1400, 1, pic_noise, 0, 0, 319, 239},
     {0, 0, 0, 0, -1, 0, 0, 319, 239},
 };
-
-// Signed 32-bit sum and difference that wrap instead of overflowing.
-int32_t wrap_add(int32_t a, uint32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + b);
-}
-int32_t wrap_sub(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
 
 // Whether row y of an entry shows in this frame; draws the rand values in their fixed
 // order: the dissolve in's only while it lasts, the dissolve out's only for a row that
@@ -104,8 +95,8 @@ void overlay(uint32_t* frame, overlay_entry* table)
         if (e->start_pos > p)
             continue;
         if (p >= e->end_pos)
-            e->since_end_ms = wrap_add(e->since_end_ms, delta);
-        e->since_start_ms = wrap_add(e->since_start_ms, delta);
+            e->since_end_ms = wrap_add(e->since_end_ms, as_signed(delta));
+        e->since_start_ms = wrap_add(e->since_start_ms, as_signed(delta));
         if (e->fade_out_ms <= e->since_end_ms)
             continue;
         if (e->top > e->bottom)

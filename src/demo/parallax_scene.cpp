@@ -2,6 +2,7 @@
 // speeds, outer bands one row per 30 ms, middle ones half that, the centre a quarter.
 #include <cstring>
 
+#include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
 
@@ -10,11 +11,7 @@ namespace {
 // (t + y) mod 240, never negative: t goes below zero once now passes 30,000,000 ms
 // (or reads negative after the clock's sign flip), and a negative row would be read
 // before the picture.
-int32_t wrap_row(int32_t t, int32_t y)
-{
-    int32_t r = (t + y) % frame_height;
-    return r < 0 ? r + frame_height : r;
-}
+int32_t wrap_row(int32_t t, int32_t y) { return floor_mod(t + y, frame_height); }
 
 void copy_band(uint32_t* dst_row, const uint32_t* pic, int32_t src_row, int32_t x0, int32_t x1)
 {

@@ -3,11 +3,11 @@
 
 #include "demo/demo_data.h"
 
-int picture_fits_role(int index)
+bool picture_fits_role(int index)
 {
     const picture& pic = pictures[index];
     if (pic.format != 4 || pic.pixels == nullptr)
-        return 0;
+        return false;
     // The two textures are read with their own width as stride through a 320x240 window
     // shifted by up to 31 (circle32) or 33 (circle34) pixels; every other picture is read
     // as 320x240 words with rows 320 words apart.

@@ -2,5 +2,7 @@
 // (by the PNG loader at start-up, or from a packed asset file in the web page).
 #pragma once
 
-// 1 when the picture at `index` has the format and size its role needs.
-int picture_fits_role(int index);
+// Whether the picture at `index` has the format and size its role needs: packed words, and
+// at least the window its scene reads (circle32 351x271, circle34 353x273, every other
+// picture exactly 320 words wide and at least 240 rows high).
+bool picture_fits_role(int index);

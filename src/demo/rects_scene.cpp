@@ -3,6 +3,7 @@
 // faded there byte by byte into the second stara picture.
 #include <cstring>
 
+#include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
 #include "fx/rects.h"
@@ -44,8 +45,7 @@ void rects_scene(int32_t now)
     if (rects_start == -1)
         rects_start = now;
     int32_t offset = rects_wave_offset(now);
-    int32_t elapsed = static_cast<int32_t>(static_cast<uint32_t>(now) -
-                                           static_cast<uint32_t>(rects_start));
+    int32_t elapsed = ms_since(now, rects_start);
     flying_rects(work_frame, grey_layer(), elapsed, offset);
 }
 
@@ -58,8 +58,7 @@ void morph_scene(int32_t now)
         std::memcpy(scene_c, scene_a, frame_bytes);
         last_morph_step = now;
     } else {
-        int32_t since = static_cast<int32_t>(static_cast<uint32_t>(now) -
-                                             static_cast<uint32_t>(last_morph_step));
+        int32_t since = ms_since(now, last_morph_step);
         if (since > morph_step_ms) {
             morph_step(scene_c, picture_words(pic_stara_target));
             last_morph_step = now;

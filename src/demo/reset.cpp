@@ -11,7 +11,7 @@
 #include "fx/matrix.h"
 #include "fx/rects.h"
 #include "fx/walkers.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 #include "player/module_loader.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"

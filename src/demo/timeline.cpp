@@ -23,24 +23,35 @@ void scene_state_reset_state()
 
 void draw_scene(uint32_t p, int32_t now)
 {
-    if (p <= 299) {
+    switch (scene_at(p)) {
+    case scene_parallax:
         parallax_scene(now);
-    } else if (p <= 499) {
+        break;
+    case scene_fireworks:
         fireworks_scene(p, now);
-    } else if (p <= 699) {
+        break;
+    case scene_greetings:
         greetings_scene(p, now);
-    } else if (p <= 899) {
+        break;
+    case scene_rectangles:
         rects_scene(now);
-    } else if (p <= 999) {
+        break;
+    case scene_morph:
         morph_scene(now);
-    } else if (p <= 1199) {
+        break;
+    case scene_model:
         model_scene(p, now);
-    } else {
+        break;
+    case scene_walkers:
+        // The walkers go on growing, shown or not, through the closing scene.
         walkers_update(now);
-        if (p <= 1339)
-            walkers_scene();
-        else
-            closing_scene(now);
+        walkers_scene();
+        break;
+    case scene_closing:
+    case scene_count:
+        walkers_update(now);
+        closing_scene(now);
+        break;
     }
 }
 

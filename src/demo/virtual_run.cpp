@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "demo/startup.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 #include "player/player_control.h"
 
 int virtual_run_start(virtual_run& run, const char** refused)
 {
     host_use_virtual();
-    if (player_open(virtual_device_rate, virtual_device_frames) != 1 || !virtual_audio_callback)
+    if (player_open(output_rate, device_buffer_frames) != 1 || !virtual_audio_callback)
         return -1;
     const char* reason = start_music_and_scenes();
     if (refused)
@@ -21,10 +21,9 @@ int virtual_run_start(virtual_run& run, const char** refused)
 
 void virtual_run_audio_until(virtual_run& run, uint32_t ms, virtual_buffer_sink sink, void* user)
 {
-    static int16_t buffer[virtual_device_frames * 2];
+    static int16_t buffer[device_buffer_frames * 2];
     for (;;) {
-        const uint64_t due =
-            run.buffers_requested * virtual_device_frames * 1000 / virtual_device_rate;
+        const uint64_t due = virtual_buffer_ms(run.buffers_requested);
         if (due > ms)
             return;
         virtual_ticks = uint32_t(due);
@@ -33,7 +32,7 @@ void virtual_run_audio_until(virtual_run& run, uint32_t ms, virtual_buffer_sink 
             virtual_audio_callback(nullptr, reinterpret_cast<uint8_t*>(buffer), sizeof buffer);
         ++run.buffers_requested;
         if (sink)
-            sink(buffer, virtual_device_frames, user);
+            sink(buffer, device_buffer_frames, user);
     }
 }
 
@@ -44,5 +43,7 @@ void virtual_run_frame(virtual_run& run, uint32_t ms)
     frame_fast_forward(run.state);
     frame_finish(run.state);
 }
+
+uint64_t virtual_buffer_ms(uint64_t j) { return j * device_buffer_frames * 1000 / output_rate; }
 
 uint32_t virtual_frame_ms(uint64_t k, int fps) { return uint32_t(k * 1000 / uint64_t(fps)); }

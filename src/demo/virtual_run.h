@@ -1,15 +1,14 @@
-// The demo played on the virtual clock, for offline renders and full-run tests. The audio
-// device is modelled as the demo's: 4096-frame buffers at 44100 Hz, each pre-filled with
-// silence and handed to the callback the player opened, buffer j requested (and heard) at
-// j * 4096 / 44100 s. Video frames run the frame loop's SDL-free steps at a given clock
-// reading. Everything runs on one thread, so no lock is ever contended.
+// The demo played on the virtual clock, for offline renders, benchmarks and full-run tests.
+// The audio device is modelled as the demo's: buffers of device_buffer_frames at
+// output_rate, each pre-filled with silence and handed to the callback the player opened,
+// buffer j requested (and heard) at j * device_buffer_frames / output_rate s. Video frames
+// run the frame loop's SDL-free steps at a given clock reading. Everything runs on one
+// thread, so no lock is ever contended. The actions return 0, or -1 on failure.
 #pragma once
 #include <cstdint>
 
+#include "audio/audio_format.h"
 #include "demo/frame_loop.h"
-
-constexpr int virtual_device_frames = 4096;
-constexpr int virtual_device_rate = 44100;
 
 struct virtual_run {
     frame_loop_state state;
@@ -28,5 +27,8 @@ int virtual_run_start(virtual_run& run, const char** refused = nullptr);
 void virtual_run_audio_until(virtual_run& run, uint32_t ms, virtual_buffer_sink sink, void* user);
 // One frame at clock reading `ms`: scene, fast-forward step, overlays, grain into work_frame.
 void virtual_run_frame(virtual_run& run, uint32_t ms);
-// The clock reading of video frame k at `fps` frames a second.
+// The time in ms at which device buffer j is requested, rounded down (64 bits: the clock
+// reading is its low 32 bits).
+uint64_t virtual_buffer_ms(uint64_t j);
+// The clock reading of video frame k at `fps` frames a second, rounded down.
 uint32_t virtual_frame_ms(uint64_t k, int fps);

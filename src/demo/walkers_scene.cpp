@@ -3,16 +3,23 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
 #include "fx/halftone.h"
 #include "fx/walkers.h"
 #include "player/position_clock.h"
 
+namespace {
+
+constexpr uint32_t walkers_step_ms = 25;   // a step needs more than this since the last
+
+} // namespace
+
 void walkers_update(int32_t now)
 {
     // Unsigned difference: the fireworks' last update is long past at position 1200.
-    if (static_cast<uint32_t>(now) - last_effect_update > 25) {
+    if (static_cast<uint32_t>(now) - last_effect_update > walkers_step_ms) {
         crawlers(scene_b, &pictures[pic_heart]);
         last_effect_update = static_cast<uint32_t>(now);
     }
@@ -32,7 +39,6 @@ int32_t closing_halftone_scale(int32_t e1340)
 void closing_scene(int32_t now)
 {
     std::memcpy(work_frame, picture_words(pic_noise), frame_bytes);
-    int32_t e1340 = static_cast<int32_t>(static_cast<uint32_t>(now) -
-                                         static_cast<uint32_t>(row_time(1340)));
+    int32_t e1340 = ms_since(now, row_time(1340));
     halftone(work_frame, picture_words(pic_stara), closing_halftone_scale(e1340));
 }

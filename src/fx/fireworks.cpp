@@ -5,9 +5,18 @@
 
 #include <cstdlib>
 
+#include "base/wrapping.h"
 #include "gfx/frame.h"
 
 namespace {
+
+// Positions are in 1/1024 pixel (pixel = value >> 10).
+constexpr int32_t launch_x = 75 << 10;   // column 75
+// Plotting window: columns 0 .. 318 and rows 1 .. 238, so all of a glow's five words
+// lie in the frame.
+constexpr int32_t plot_x_last = (319 << 10) - 1;
+constexpr int32_t plot_y_first = 1 << 10;
+constexpr int32_t plot_y_last = (239 << 10) - 1;
 
 struct fireworks_state {
     particle particles[particle_count] = {};
@@ -28,19 +37,13 @@ uint32_t fade_toward(uint32_t t, uint32_t s)
 void launch()
 {
     for (particle& p : state.particles) {
-        p.x = 76800;   // column 75
+        p.x = launch_x;
         p.y = (rand() % 30 + 150) * 1024;
         p.vx = (rand() % 5100) / 4 + 2400;
         p.vy = -600 - (rand() % 5100) / 8;
         p.turn = rand() % 2;
         p.spin = (rand() % 10240) / 40 + 10;
     }
-}
-
-// Adds without relying on signed overflow (a position creeping for ever wraps).
-int32_t add_wrapping(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 }  // namespace
@@ -81,8 +84,9 @@ void fireworks(uint32_t* target, const uint32_t* source, int32_t count, int32_t 
         count = particle_count;
     for (int32_t k = 0; k < count; ++k) {
         particle& p = state.particles[k];
-        p.x = add_wrapping(p.x, p.vx);
-        p.y = add_wrapping(p.y, p.vy);
+        // A position creeping for ever wraps.
+        p.x = wrap_add(p.x, p.vx);
+        p.y = wrap_add(p.y, p.vy);
 
         // Damp by 1010/1024; arithmetic shifts round toward minus infinity, so -1 stays -1.
         const int32_t vx = (p.vx * 1010) >> 10;
@@ -97,10 +101,10 @@ void fireworks(uint32_t* target, const uint32_t* source, int32_t count, int32_t 
             p.vy = vy + ((vx * s) >> 10);
         }
 
-        // Plotting window: columns 0 .. 318, rows 1 .. 238. A particle that curled left of
-        // column 0 (negative x) is not drawn: its index would fall into the row above and,
-        // near row 1, its upper neighbour before the frame.
-        if (p.x >= 0 && p.x <= 326655 && p.y >= 1024 && p.y <= 244735)
+        // A particle that curled left of column 0 (negative x) is not drawn: its index
+        // would fall into the row above and, near row 1, its upper neighbour before the
+        // frame.
+        if (p.x >= 0 && p.x <= plot_x_last && p.y >= plot_y_first && p.y <= plot_y_last)
             plot_glow(target, (p.y >> 10) * frame_width + (p.x >> 10), 0);
     }
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/wrapping.h"
+
 int32_t current_matrix[16] = {
     4096, 0, 0, 0,
     0, 4096, 0, 0,
@@ -13,12 +15,6 @@ int32_t current_matrix[16] = {
 };
 
 namespace {
-
-// The wrapping 32-bit product of two signed numbers (computed through uint32_t).
-int32_t wrap_mul(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
 
 // A 4.12 product brought back to 4.12: the wrapped product divided by 4096, truncating
 // toward zero (-1 * 1 gives 0, not -1).

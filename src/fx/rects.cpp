@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/wrapping.h"
+
 mosaic_rect mosaic_rects[mosaic_rect_count] = {};   // filled from mosaic_rect_table at start-up
 int32_t path_x[path_depths] = {};
 int32_t path_y[path_depths] = {};
@@ -16,15 +18,10 @@ uint8_t rect_work_layer[layer_bytes] = {};
 
 namespace {
 
-int32_t wrap_mul(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
-int32_t wrap_add(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
+// 2048.0 in 16.16: path_scale = 2048 / (2048 - 4 f) = 1 / (1 - f / 512).
+constexpr int32_t path_scale_numerator = 2048 << 16;
+// The wave's half turn, a five-digit pi: the table's last non-zero step depends on it.
+constexpr double wave_half_turn = 3.14159;
 
 // A layer coordinate v (pixels, relative to the centre) scaled by a 16.16 factor and put
 // back around the centre. The product wraps in 32 bits (at depths 510 and 511 it does);
@@ -42,7 +39,7 @@ void build_path_tables()
         const float s = sinf(angle);
         path_x[i] = static_cast<int32_t>(((c * static_cast<float>(i)) * 0.0005f) * static_cast<float>(i));
         path_y[i] = static_cast<int32_t>((static_cast<float>(i * i) * 0.00033333333f) * s);
-        path_scale[i] = i <= 511 ? 134217728 / (2048 - 4 * i) : -10000 * 65536;
+        path_scale[i] = i <= 511 ? path_scale_numerator / (2048 - 4 * i) : path_scale_behind;
     }
 }
 
@@ -66,7 +63,7 @@ void build_palette_wave_table()
         const double c = cos(static_cast<double>(static_cast<float>(m) * 0.0090909088f));
         const float angle = static_cast<float>(((c + 0.5) * 0.003125) * m);
         uint8_t step = 0;
-        if (angle >= 0 && angle < 3.14159 && k <= 599) {
+        if (angle >= 0 && angle < wave_half_turn && k <= 599) {
             step = static_cast<uint8_t>(static_cast<int32_t>(sinf(angle) * 128.0f));
         }
         palette_wave_table[k] = step;
@@ -94,13 +91,13 @@ void build_effect_tables()
 void shade_rect(uint8_t* layer, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t shade)
 {
     if (y0 < 0) y0 = 0;
-    if (y1 > 239) y1 = 239;
+    if (y1 > frame_height - 1) y1 = frame_height - 1;
     if (x0 < 0) x0 = 0;
-    if (x1 > 319) x1 = 319;
+    if (x1 > frame_width - 1) x1 = frame_width - 1;
     if (y1 < y0 || x1 < x0) return;
     const int32_t add = shade >> 2;
     for (int32_t y = y0; y <= y1; y++) {
-        uint8_t* line = layer + y * 320;
+        uint8_t* line = layer + y * frame_width;
         for (int32_t x = x0; x <= x1; x++) {
             line[x] = static_cast<uint8_t>(((line[x] * 192) >> 8) + add);
         }
@@ -109,13 +106,13 @@ void shade_rect(uint8_t* layer, int32_t x0, int32_t y0, int32_t x1, int32_t y1, 
 
 void palette_wave(uint32_t* target, const uint8_t* layer, int32_t offset)
 {
-    for (int32_t y = 0; y < 240; y++) {
+    for (int32_t y = 0; y < frame_height; y++) {
         // Unsigned sum: a floor modulo 2048 for every offset, negative or near INT32_MAX.
         const uint32_t position = (static_cast<uint32_t>(y) + static_cast<uint32_t>(offset)) & 2047u;
         const uint32_t* ramp = colour_ramp + palette_wave_table[position] * 256;
-        const uint8_t* in = layer + y * 320;
-        uint32_t* out = target + y * 320;
-        for (int x = 0; x < 320; x++) out[x] = ramp[in[x]];
+        const uint8_t* in = layer + y * frame_width;
+        uint32_t* out = target + y * frame_width;
+        for (int x = 0; x < frame_width; x++) out[x] = ramp[in[x]];
     }
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "gfx/frame.h"
+
 struct mosaic_rect {
     int32_t x, y, w, h;   // covers columns x..x+w and rows y..y+h; x = -10000 once landed
     uint8_t shade;
@@ -18,11 +20,12 @@ extern mosaic_rect mosaic_rects[mosaic_rect_count];
 constexpr int path_depths = 2048;
 constexpr int ramp_steps = 128;
 constexpr int wave_positions = 2048;
-constexpr int layer_bytes = 320 * 240;
+constexpr int layer_bytes = frame_words;   // one byte a pixel
 constexpr int32_t rect_landed = -10000;   // x of a record that has landed
 
 // Flight path by depth f: offsets in pixels and a 16.16 scale 1 / (1 - f / 512) for
-// f <= 511, -10000 * 65536 beyond.
+// f <= 511, path_scale_behind beyond.
+constexpr int32_t path_scale_behind = -10000 * 65536;
 extern int32_t path_x[path_depths];
 extern int32_t path_y[path_depths];
 extern int32_t path_scale[path_depths];

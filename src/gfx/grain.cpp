@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/wrapping.h"
 #include "gfx/frame.h"
 
 namespace {
@@ -12,18 +13,6 @@ namespace {
 constexpr uint8_t speck_a[16] = {0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0};
 constexpr uint8_t speck_b[16] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 1, 0, 0, 0};
 
-// Remainder that is never negative: equal to the truncating one for v >= 0, so the
-// positions of every t that occurs in a run are unchanged; other t still stay in range.
-int32_t mod_floor(int32_t v, int32_t m)
-{
-    const int32_t r = v % m;
-    return r < 0 ? r + m : r;
-}
-
-// Products of t wrap at 32 bits, as they would in plain 32-bit integer arithmetic,
-// without relying on signed overflow.
-int32_t wrap(uint32_t v) { return static_cast<int32_t>(v); }
-
 }  // namespace
 
 void screen_grain(uint32_t* frame, int32_t t)
@@ -31,10 +20,10 @@ void screen_grain(uint32_t* frame, int32_t t)
     const uint32_t ut = static_cast<uint32_t>(t);
 
     // Line: in the fourth 50-unit period of every 200, except when t is a multiple of 4.
-    if (mod_floor(t / 50, 4) == 3 && t % 4 != 0) {
+    if (floor_mod(t / 50, 4) == 3 && t % 4 != 0) {
         const float s = sinf(static_cast<float>(t) * 0.05f);
         const int32_t x = static_cast<int32_t>(static_cast<double>(s * 320.0f) + 320.0);
-        const int32_t column = mod_floor(x, frame_width);
+        const int32_t column = floor_mod(x, frame_width);
         for (int32_t row = 0; row < frame_height; ++row) {
             uint32_t& p = frame[row * frame_width + column];
             p = darken(p);
@@ -42,11 +31,11 @@ void screen_grain(uint32_t* frame, int32_t t)
     }
 
     // Dots.
-    const int32_t n = mod_floor(t / 20, 10) + 10;
+    const int32_t n = floor_mod(t / 20, 10) + 10;
     for (int32_t i = 0; i < n; ++i) {
         const uint32_t ui = static_cast<uint32_t>(i);
-        const int32_t x = mod_floor(wrap(ut * ut + ui * ui + 19u * ui), frame_width);
-        const int32_t y = mod_floor(wrap(17u * ut + 10u * ui + static_cast<uint32_t>(x)),
+        const int32_t x = floor_mod(as_signed(ut * ut + ui * ui + 19u * ui), frame_width);
+        const int32_t y = floor_mod(as_signed(17u * ut + 10u * ui + static_cast<uint32_t>(x)),
                                     frame_height);
         uint32_t& p = frame[y * frame_width + x];
         p = darken(p);
@@ -55,7 +44,7 @@ void screen_grain(uint32_t* frame, int32_t t)
     // Speck: its offset is reduced into 0 .. 75519 (236 rows), so the 4x4 pattern
     // always lies inside the frame, even where 13 t^2 + 1000 wraps (t >= 12853).
     const uint8_t* pattern = (t % 3 == 0) ? speck_a : speck_b;
-    const double base = static_cast<double>(wrap(13u * ut * ut + 1000u));
+    const double base = static_cast<double>(as_signed(13u * ut * ut + 1000u));
     // |c| stays below 2^31 + 501, so it fits a 64-bit integer.
     const int64_t c = static_cast<int64_t>(sin(static_cast<double>(t)) * 500.0 + base);
     int64_t o = c % 75520;

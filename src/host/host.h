@@ -1,7 +1,7 @@
-// The host seam: the few things the core needs from the outside world.
-// The demo binds them to SDL (clock, audio lock, audio device, timer); tests and the
-// capture tool use the default binding, a virtual clock and a virtual device that they
-// drive themselves. Nothing in the core calls SDL directly.
+// The host seam: the few things the core needs from the outside world (clock, audio lock,
+// audio device, timer), one table of functions. The demo binds it to SDL (sdl_host.h);
+// until then, and in tests, the capture tool and the benchmarks, it is the virtual binding
+// (virtual_host.h), driven by hand. Nothing in the core calls SDL directly.
 #pragma once
 #include <cstdint>
 
@@ -22,16 +22,7 @@ struct host_binding {
     void (*start_timer)(uint32_t interval_ms, host_timer_callback callback);
 };
 
-extern host_binding host;
-
-// The default binding: a clock that only moves when told to, an audio device that opens
-// (granting what was asked) but is never started by itself, and a timer that never fires.
-// Tests and the capture tool advance `virtual_ticks` and call the audio callback themselves.
-extern uint32_t virtual_ticks;
-extern int virtual_audio_opens;        // set to 0 to make open_audio fail
-extern int virtual_audio_paused;       // 1 until pause_audio(0)
-extern host_audio_callback virtual_audio_callback;
-void host_use_virtual();               // restores the default binding and its state
+extern host_binding host;   // starts as the virtual binding
 
 inline uint32_t host_ticks() { return host.get_ticks(); }
 inline void host_lock_audio() { host.lock_audio(); }

@@ -11,7 +11,6 @@ namespace {
 
 constexpr int32_t lowest_slide_period = 27;
 constexpr int32_t highest_slide_period = 3628;
-constexpr uint32_t last_row = 63;
 
 int32_t clamp_volume(int32_t volume) {
     if (volume < 0) return 0;

@@ -28,6 +28,7 @@ inline pattern_cell read_cell(const uint8_t* bytes) {
     return pattern_cell{bytes[0], bytes[1], bytes[2], bytes[3]};
 }
 
+constexpr uint32_t last_row = 63;         // every pattern has rows 0..63
 constexpr int max_samples = 32;           // sample numbers 1..31; entry 0 stays 0
 constexpr uint32_t module_header_size = 1084;
 

@@ -1,6 +1,6 @@
-// The period table: Amiga periods for 16 finetune rows of 85 notes.
-// GENERATED TABLE. Notes 24..59 of each row are the three standard octaves of the MOD format
-// for that finetune. Notes 0..23 are exactly twice the entry 12 notes higher. Notes 60..83
+// The period table: the periods of 16 finetune rows of 85 notes, written out in full.
+// Notes 24..59 of each row are the three standard octaves of the MOD format for that
+// finetune. Notes 0..23 are exactly twice the entry 12 notes higher. Notes 60..83
 // are half the entry 12 notes lower, rounded down, with the C of octaves 5 and 6 and the last
 // note set to the reference values of each row; rows 0 (finetune 0) and 8 (finetune -8) are
 // the reference rows as a whole. No row rises from one note to the next; entry 84 repeats 83.

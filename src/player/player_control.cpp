@@ -4,6 +4,7 @@
 // Owns: player_mode, samples_to_tick, module_loaded.
 #include "player/player_control.h"
 
+#include "audio/audio_format.h"
 #include "audio/mixer.h"
 #include "audio/sdl_audio.h"
 #include "host/host.h"
@@ -19,25 +20,26 @@ constexpr int mode_device = 2;    // ticks come from audio_fill
 constexpr int32_t default_tempo = 125;
 
 struct control_state {
-    int player_mode;        // mode_timer until player_open, then mode_device for good
-    int32_t samples_to_tick; // frames still to render before the next tick; carried over
-    int module_loaded;      // 1 once player_load succeeded: only then may the replayer tick
+    int player_mode = mode_timer;   // mode_timer until player_open, then mode_device for good
+    int32_t samples_to_tick = 0;    // frames still to render before the next tick; carried over
+    int module_loaded = 0;          // 1 once player_load succeeded: only then may the replayer tick
 };
 
-control_state control = {mode_timer, 0, 0};
+control_state control;
 
-// Frames per tick: 44100 * 2.5 / tempo. A tempo of 0 or less (no song loaded, or state
-// that never went through pt_reset) counts as the reset tempo 125 instead of dividing by
-// zero; a tick is never shorter than one frame, so every pass makes progress.
+} // namespace
+
+// output_rate * 2.5 / tempo, as output_rate * 125 / (tempo * 50). A tempo of 0 or less (no
+// song loaded, or state that never went through pt_reset) counts as the reset tempo 125
+// instead of dividing by zero; a tick is never shorter than one frame, so every pass makes
+// progress.
 int32_t tick_frames(int32_t tempo)
 {
     if (tempo <= 0)
         tempo = default_tempo;
-    const int64_t frames = 5512500 / (static_cast<int64_t>(tempo) * 50);
+    const int64_t frames = int64_t{output_rate} * 125 / (static_cast<int64_t>(tempo) * 50);
     return frames < 1 ? 1 : static_cast<int32_t>(frames);
 }
-
-} // namespace
 
 int player_open(int rate, int frames)
 {
@@ -92,15 +94,17 @@ void audio_fill(void*, uint8_t* stream, int len)
     const uint32_t fill_ticks = host_ticks();
     if (control.player_mode != mode_device || !control.module_loaded)
         return;
-    const int32_t frames = len / 4;
+    const int32_t frames = len / bytes_per_frame;
     if (frames <= 0)
         return;
     int32_t frames_done = 0;
     for (;;) {
-        // The row is heard (frames + frames_done) * 1000 / 44100 ms after the callback
-        // minus one requested buffer of 4096 frames; the division truncates toward zero.
-        const int64_t offset =
-            (static_cast<int64_t>(frames + frames_done) * 1000 - 4096000) / 44100;
+        // The row is heard (frames + frames_done) * 1000 / output_rate ms after the callback
+        // minus one requested buffer of device_buffer_frames; the division truncates
+        // toward zero. Both are the demo's numbers, whatever the device granted.
+        const int64_t offset = (static_cast<int64_t>(frames + frames_done) * 1000 -
+                                int64_t{device_buffer_frames} * 1000) /
+                               output_rate;
         const int32_t time = static_cast<int32_t>(fill_ticks + static_cast<uint32_t>(offset));
         record_row_time(player.order, static_cast<int32_t>(player.row), time);
         if (control.samples_to_tick <= 0) {
@@ -109,7 +113,7 @@ void audio_fill(void*, uint8_t* stream, int len)
         }
         const int32_t left = frames - frames_done;
         const int32_t chunk = control.samples_to_tick < left ? control.samples_to_tick : left;
-        int16_t* out = stream ? reinterpret_cast<int16_t*>(stream + 4 * frames_done) : nullptr;
+        int16_t* out = stream ? reinterpret_cast<int16_t*>(stream + bytes_per_frame * frames_done) : nullptr;
         mixer_render(out, chunk);
         frames_done += chunk;
         control.samples_to_tick -= chunk;
@@ -130,7 +134,5 @@ void player_close()
 
 void player_control_reset_state()
 {
-    control.player_mode = mode_timer;
-    control.samples_to_tick = 0;
-    control.module_loaded = 0;
+    control = control_state{};
 }

@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr int32_t row_table_size = 10000;   // index = order * 64 + row; 0..8255 are used
+constexpr int32_t row_table_size = 10000;   // position_row_index; 0..8255 are used
+
+static_assert(position_row_index(last_clock_position) < row_table_size, "every row fits");
 
 using row_table = std::array<int32_t, row_table_size>;
 
@@ -22,16 +24,13 @@ constexpr row_table unstamped_rows()
 }
 
 struct clock_state {
-    row_table row_times;   // ms at which each row is heard, or row_not_stamped
-    int32_t row_times_filled;            // first entry not stamped yet; all below are stamped
-    int32_t row_cursor;                  // last entry whose time has passed; -1 while none
-    int32_t position;                    // last value of update_music_position
+    row_table row_times = unstamped_rows();   // ms at which each row is heard, or row_not_stamped
+    int32_t row_times_filled = 0;   // first entry not stamped yet; all below are stamped
+    int32_t row_cursor = -1;        // last entry whose time has passed; -1 while none
+    int32_t position = -1;          // last value of update_music_position
 };
 
-clock_state clock_table = {unstamped_rows(), 0, -1, -1};
-
-// Position p = (i / 64) * 100 + i % 64 for a table index i >= 0.
-int32_t position_of_index(int32_t i) { return (i / 64) * 100 + i % 64; }
+clock_state clock_table;
 
 } // namespace
 
@@ -68,7 +67,7 @@ int32_t update_music_position()
            now > clock_table.row_times[clock_table.row_cursor + 1])
         ++clock_table.row_cursor;
     clock_table.position =
-        clock_table.row_cursor < 0 ? 0 : position_of_index(clock_table.row_cursor);
+        clock_table.row_cursor < 0 ? 0 : row_index_position(clock_table.row_cursor);
     const int32_t result = clock_table.position;
     host_unlock_audio();
     return result;
@@ -76,23 +75,17 @@ int32_t update_music_position()
 
 int32_t music_position() { return clock_table.position; }
 
-// Index i = p - (p / 100) * 36. Negative positions, rows 64..99 and positions past the
+// Negative positions, rows 64..99 and positions past the
 // table name no row: they read as not stamped, i.e. not reached yet.
 int32_t row_time(int32_t position)
 {
     if (position < 0 || position % 100 > 63)
         return row_not_stamped;
-    const int32_t i = position - (position / 100) * 36;
+    const int32_t i = position_row_index(position);
     if (i >= row_table_size)
         return row_not_stamped;
     // Read without the audio lock, as one indivisible word (see record_row_time).
     return __atomic_load_n(&clock_table.row_times[i], __ATOMIC_RELAXED);
 }
 
-void position_clock_reset_state()
-{
-    clock_table.row_times.fill(row_not_stamped);
-    clock_table.row_times_filled = 0;
-    clock_table.row_cursor = -1;
-    clock_table.position = -1;
-}
+void position_clock_reset_state() { clock_table = clock_state{}; }

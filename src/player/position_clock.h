@@ -5,6 +5,12 @@
 
 constexpr int32_t row_not_stamped = 9999999;
 
+// The clock keeps a time for every row of orders 0 .. 128; a position names row
+// p % 100 of order p / 100, and its entry in the row table is order * 64 + row.
+constexpr int32_t last_clock_position = 128 * 100 + 63;
+constexpr int32_t position_row_index(int32_t position) { return position - (position / 100) * 36; }
+constexpr int32_t row_index_position(int32_t index) { return (index / 64) * 100 + index % 64; }
+
 void reset_row_times();
 void record_row_time(int32_t order, int32_t row, int32_t time);
 int32_t update_music_position();   // main thread, once per frame, under the audio lock

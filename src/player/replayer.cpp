@@ -14,13 +14,12 @@ channel_state channels[max_channels] = {};
 
 namespace {
 
-constexpr uint8_t default_pan_start[max_channels] = {
+constexpr std::array<uint8_t, max_channels> default_pan_start = {
     4, 12, 5, 11, 6, 10, 9, 7, 1, 14, 9, 7,
     7, 9, 9, 7, 7, 9, 9, 7, 7, 9, 9, 7, 7, 9, 9, 7, 7, 9, 9, 7,
 };
 
 constexpr int32_t highest_sample = max_samples - 1;
-constexpr uint32_t last_row = 63;
 
 // Tick 0 of one channel: sample, then note, then the command's tick-0 part.
 void first_tick_channel(int c, const pattern_cell& cell) {
@@ -111,10 +110,7 @@ bool step_row() {
 
 }  // namespace
 
-uint8_t default_pan[max_channels] = {
-    4, 12, 5, 11, 6, 10, 9, 7, 1, 14, 9, 7,
-    7, 9, 9, 7, 7, 9, 9, 7, 7, 9, 9, 7, 7, 9, 9, 7, 7, 9, 9, 7,
-};
+std::array<uint8_t, max_channels> default_pan = default_pan_start;
 
 void pt_reset() {
     for (channel_state& ch : channels) {
@@ -159,6 +155,6 @@ void pt_tick() {
 void replayer_reset_state() {
     player = player_state{};
     for (channel_state& ch : channels) ch = channel_state{};
-    for (int c = 0; c < max_channels; c++) default_pan[c] = default_pan_start[c];
+    default_pan = default_pan_start;
     waveforms_reset_state();
 }

@@ -2,6 +2,7 @@
 // Its state is global: `player` (song and sequencing) and `channels` (one per channel).
 // pt_reset starts a loaded song from the top; pt_tick runs one tick.
 #pragma once
+#include <array>
 #include <cstdint>
 
 constexpr int max_channels = 32;
@@ -37,7 +38,7 @@ extern channel_state channels[max_channels];
 
 // Panning nibble per channel (sent as nibble x 16 on a sample change); E8x changes it for
 // the rest of the run, pt_reset does not restore it.
-extern uint8_t default_pan[max_channels];
+extern std::array<uint8_t, max_channels> default_pan;
 
 void pt_reset();
 // One tick. Does nothing while no module has been taken (num_channels 0).

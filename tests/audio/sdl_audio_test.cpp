@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "audio/mixer.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 #include "player/player_control.h"
 #include "player/sound_driver.h"
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "audio/audio_format.h"
 #include "demo/frame_loop.h"
 #include "gfx/grain.h"
 #include "module_builder.h"
@@ -15,7 +16,6 @@
 #include "player/waveforms.h"
 #include "scene_fixture.h"
 
-#include "demo/reset.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VESKARRA_HEAP_IS_SANITIZED 1
@@ -83,14 +83,11 @@ void* aligned_alloc(size_t alignment, size_t size) VESKARRA_ALLOC_NOEXCEPT
 
 namespace {
 
-constexpr int device_buffer_frames = 4096;
-
 class long_run_test : public scene_test {
 protected:
     void SetUp() override
     {
         scene_test::SetUp();
-        demo_reset_state();
         // Fourteen orders at speed 1 (one 20 ms tick a row): the song passes position 1362
         // after about 18 seconds, with a looped note on every order so the mixer works.
         module_builder song;
@@ -100,7 +97,7 @@ protected:
         song.cell(1, 0, 1, 1, 214, 0xC, 40);
         song.cell(1, 32, 2, 1, 320, 0x4, 0x44);
         module = std::make_unique<module_buffer>(song.build(), 1);
-        ASSERT_EQ(player_open(44100, device_buffer_frames), 1);
+        ASSERT_EQ(player_open(output_rate, device_buffer_frames), 1);
         ASSERT_EQ(player_load(module->data(), module->image_size, module->buffer_size()), 1);
         player_start(50);
     }
@@ -118,7 +115,7 @@ protected:
         virtual_ticks = now;
         while (int32_t(now - next_fill) >= 0) {
             audio_fill(nullptr, reinterpret_cast<uint8_t*>(stream), int(sizeof stream));
-            next_fill += device_buffer_frames * 1000u / 44100u;
+            next_fill += device_buffer_frames * 1000u / output_rate;
         }
         frame_draw_scene(state);
         frame_fast_forward(state);

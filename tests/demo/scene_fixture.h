@@ -9,26 +9,21 @@
 
 #include "demo/demo_data.h"
 #include "demo/overlay.h"
+#include "demo/reset.h"
 #include "demo/scenes.h"
 #include "demo/timeline.h"
 #include "fx/fireworks.h"
 #include "fx/halftone.h"
 #include "fx/rects.h"
 #include "fx/walkers.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 #include "player/position_clock.h"
 
 class scene_test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host_use_virtual();
-        position_clock_reset_state();
-        reset_row_times();
-        scene_state_reset_state();
-        overlay_reset_state();
-        fireworks_reset_state();
-        crawlers_reset_state();
+        demo_reset_state();   // also the C library's random sequence, as srand(1)
         build_dot_kernel(frame_width, frame_height);
         build_effect_tables();
         std::memset(work_frame, 0, frame_bytes);
@@ -42,7 +37,6 @@ protected:
             int h = i == pic_circle32 ? 271 : i == pic_circle34 ? 273 : frame_height;
             fill(i, w, h, [](int, int) { return 0u; });
         }
-        srand(1);
     }
 
     void TearDown() override

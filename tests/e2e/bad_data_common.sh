@@ -18,7 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh" "$@"
 binary=$(realpath "$binary")
 break_data=$(dirname "${BASH_SOURCE[0]}")/break_data.py
 export SDL_AUDIODRIVER=dummy
-: "${BAD_DATA_SLOW:=1}"   # multiplies every deadline (sanitizer builds pass 4)
+: "${BAD_DATA_SLOW:=1}"   # multiplies every deadline (scripts/test.sh passes 3 for the sanitizer build)
 failures=0
 start_xvfb
 fail_case() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -8,12 +8,11 @@
 
 #include "audio/mixer.h"
 #include "player/module_loader.h"
+#include "player/period_table.h"
 #include "player/replayer.h"
 #include "player/sound_driver.h"
 
-#include "forge/music.cpp"
-#include "forge/music_module.cpp"
-#include "forge/music_synth.cpp"
+#include "forge/music.h"
 
 namespace {
 
@@ -110,8 +109,8 @@ TEST(forge_module, parses_as_a_four_channel_module_with_consistent_sizes)
                     EXPECT_GT(p.sample_length[cell.sample], 0u) << pat << "/" << r << "/" << c;
                 }
                 if (cell.period) {
-                    EXPECT_NE(std::end(forge_periods),
-                              std::find(std::begin(forge_periods), std::end(forge_periods), cell.period))
+                    const uint16_t* row0 = period_table[0];
+                    EXPECT_NE(row0 + 84, std::find(row0, row0 + 84, cell.period))
                         << pat << "/" << r << "/" << c;
                 }
             }

@@ -11,7 +11,7 @@
 #include "audio/mixer.h"
 #include "module_builder.h"
 #include "audio/sdl_audio.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 #include "player/module_loader.h"
 #include "player/position_clock.h"
 #include "player/replayer.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
+#include "host/virtual_host.h"
 
 namespace {
 

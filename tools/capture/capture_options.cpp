@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "audio/audio_format.h"
+#include "player/position_clock.h"
+
 namespace {
 
-// Options with a value; flags are handled separately.
+// Every option; `takes_value` tells the ones with a value from the flags.
 enum option_id {
     opt_data, opt_fps, opt_scale, opt_from, opt_from_ms, opt_to, opt_to_ms, opt_video,
     opt_frames, opt_wav, opt_frame_at_ms, opt_png, opt_contact_sheet, opt_module, opt_seconds,
@@ -68,15 +71,15 @@ bool parse_seconds(const char* text, uint64_t& frames)
     const double s = std::strtod(text, &end);
     if (errno != 0 || *end != '\0' || !(s > 0.0) || s > 3600.0)
         return false;
-    frames = uint64_t(std::llround(s * 44100.0));
+    frames = uint64_t(std::llround(s * double{output_rate}));
     return frames > 0;
 }
 
 } // namespace
 
-int valid_position(uint32_t position)
+bool valid_position(uint32_t position)
 {
-    return position <= 12863 && position % 100 < 64;
+    return position <= uint32_t(last_clock_position) && position % 100 < 64;
 }
 
 const char* capture_usage()
@@ -168,7 +171,7 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
     const int position_options[2] = {opt_from, opt_to};
     for (int id : position_options)
         if (seen[id]) {
-            if (!parse_number(values[id], 0, 12863, v) || !valid_position(uint32_t(v))) {
+            if (!parse_number(values[id], 0, last_clock_position, v) || !valid_position(uint32_t(v))) {
                 error = std::string(option_names[id].name) +
                         " takes a music position, order * 100 + row with a row from 0 to 63";
                 return status_usage;

@@ -42,5 +42,5 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
 // The usage text printed for --help and after a usage error.
 const char* capture_usage();
 
-// 1 when `position` is a music position a song can have: order 0..128, row 0..63.
-int valid_position(uint32_t position);
+// Whether `position` is a music position a song can have: order 0..128, row 0..63.
+bool valid_position(uint32_t position);

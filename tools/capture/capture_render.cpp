@@ -149,10 +149,10 @@ int run_render(const capture_options& o)
     for (uint64_t k = 0;; ++k) {
         if (capture_interrupted)
             return fail(out, "interrupted; nothing was kept");
-        now = frame_time_ms(k, o.fps);
+        now = virtual_frame_ms(k, o.fps);
         if (demo_audio_until(session, now, error) != 0)
             return fail(out, error);
-        demo_draw_frame(session, now);
+        virtual_run_frame(session.run, now);
         position = music_position();
         if (range_over(o, position, now))
             break;
@@ -167,7 +167,7 @@ int run_render(const capture_options& o)
             if (!o.frames_dir.empty()) {
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame_%06llu.png", (unsigned long long)k);
-                if (write_png(image, part_path(o.frames_dir) + name, error) != 0)
+                if (write_png(part_path(o.frames_dir) + name, image, error) != 0)
                     return fail(out, error);
             }
             if (!o.video.empty() && encoder_write(out.encoder, image, error) != 0)
@@ -230,11 +230,11 @@ int run_frame_at(const capture_options& o)
     for (uint64_t k = 0;; ++k) {
         if (capture_interrupted)
             return report_failure("interrupted; nothing was kept");
-        const uint32_t now = frame_time_ms(k, o.fps) < o.frame_at_ms ? frame_time_ms(k, o.fps)
+        const uint32_t now = virtual_frame_ms(k, o.fps) < o.frame_at_ms ? virtual_frame_ms(k, o.fps)
                                                                      : o.frame_at_ms;
         if (demo_audio_until(session, now, error) != 0)
             return report_failure(error);
-        demo_draw_frame(session, now);
+        virtual_run_frame(session.run, now);
         progress_show(meter, music_position(), 0, now, false);
         if (now == o.frame_at_ms)
             break;
@@ -250,7 +250,7 @@ int run_frame_at(const capture_options& o)
     output_file png;
     if (output_open(png, o.png, error) != 0)
         return report_failure(error);
-    if (write_png(image, png.part, error) != 0 || output_publish(png, error) != 0) {
+    if (write_png(png.part, image, error) != 0 || output_publish(png, error) != 0) {
         output_discard(png);
         return report_failure(error);
     }

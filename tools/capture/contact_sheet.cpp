@@ -7,6 +7,7 @@
 #include "capture_render.h"
 #include "demo/assets.h"
 #include "demo/demo_data.h"
+#include "demo/timeline.h"
 #include "demo_render.h"
 #include "frame_image.h"
 #include "output_file.h"
@@ -19,24 +20,25 @@ namespace {
 constexpr int columns = 4;
 constexpr int gap = 4;
 constexpr int label_size = 2;                       // font pixels are 2x2
-constexpr int label_band = glyph_height * label_size + 8;
+constexpr int label_band = label_glyph_height * label_size + 8;
 constexpr int cell_width = frame_width + gap;
 constexpr int cell_height = frame_height + label_band + gap;
 constexpr uint32_t end_position = last_position + 1;
 
-// Positions chosen inside each scene where it has built up and few overlays cover it.
-struct scene_pick {
-    const char* name;
-    uint32_t position;
-};
-constexpr scene_pick scene_picks[] = {
-    {"parallax", 50},    {"fireworks", 420}, {"greetings", 560}, {"rectangles", 800},
-    {"morph", 950},      {"model", 1150},    {"walkers", 1300},  {"closing", 1350},
-};
+// A position inside each scene, by scene_id, where it has built up and few overlays cover it.
+constexpr uint32_t scene_picks[scene_count] = {50, 420, 560, 800, 950, 1150, 1300, 1350};
 
-// Row index of a position (order * 64 + row) and back.
-uint32_t row_index(uint32_t p) { return p - (p / 100) * 36; }
-uint32_t index_position(uint32_t i) { return (i / 64) * 100 + i % 64; }
+constexpr bool picks_inside_their_scenes()
+{
+    for (int s = 0; s < scene_count; ++s)
+        if (scene_at(scene_picks[s]) != s)
+            return false;
+    return true;
+}
+static_assert(picks_inside_their_scenes(), "each pick shows its own scene");
+
+uint32_t row_index(uint32_t p) { return uint32_t(position_row_index(int32_t(p))); }
+uint32_t index_position(uint32_t i) { return uint32_t(row_index_position(int32_t(i))); }
 
 std::string upper(std::string s)
 {
@@ -51,8 +53,8 @@ std::string upper(std::string s)
 std::vector<sheet_tile> sheet_tiles(const overlay_entry* table)
 {
     std::vector<sheet_tile> tiles;
-    for (const scene_pick& s : scene_picks)
-        tiles.push_back({s.position, upper(s.name)});
+    for (int s = 0; s < scene_count; ++s)
+        tiles.push_back({scene_picks[s], upper(scene_spans[s].name)});
     for (int n = 0; n < overlay_entries && table[n].pic; ++n) {
         const uint32_t first = row_index(table[n].start_pos);
         const uint32_t last = row_index(std::min(table[n].end_pos, end_position));
@@ -95,10 +97,10 @@ int run_contact_sheet(const capture_options& o)
     for (uint64_t k = 0; next < tiles.size(); ++k) {
         if (capture_interrupted)
             return report_failure("interrupted; nothing was kept");
-        now = frame_time_ms(k, o.fps);
+        now = virtual_frame_ms(k, o.fps);
         if (demo_audio_until(session, now, error) != 0)
             return report_failure(error);
-        demo_draw_frame(session, now);
+        virtual_run_frame(session.run, now);
         const uint32_t position = uint32_t(music_position());
         if (position >= tiles[next].position)
             frame_to_rgb(work_frame, 1, tile);
@@ -120,7 +122,7 @@ int run_contact_sheet(const capture_options& o)
     output_file out;
     if (output_open(out, o.contact_sheet, error) != 0)
         return report_failure(error);
-    if (write_png(sheet, out.part, error) != 0 || output_publish(out, error) != 0) {
+    if (write_png(out.part, sheet, error) != 0 || output_publish(out, error) != 0) {
         output_discard(out);
         return report_failure(error);
     }

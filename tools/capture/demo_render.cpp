@@ -7,7 +7,7 @@
 #include "demo/assets.h"
 #include "demo/demo_data.h"
 #include "demo/virtual_run.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 
 namespace {
 
@@ -22,11 +22,11 @@ int tape_take(audio_tape& tape, const int16_t* samples, uint64_t frames, std::st
         // Keep the newest two buffers: the range starts no earlier than that.
         if (tape.kept_frames + frames > 2 * device_buffer_frames) {
             const uint64_t drop = tape.kept_frames + frames - 2 * device_buffer_frames;
-            std::memmove(tape.kept, tape.kept + drop * 2, size_t(tape.kept_frames - drop) * 4);
+            std::memmove(tape.kept, tape.kept + drop * 2, size_t(tape.kept_frames - drop) * bytes_per_frame);
             tape.kept_start += drop;
             tape.kept_frames -= drop;
         }
-        std::memcpy(tape.kept + tape.kept_frames * 2, samples, size_t(frames) * 4);
+        std::memcpy(tape.kept + tape.kept_frames * 2, samples, size_t(frames) * bytes_per_frame);
         tape.kept_frames += frames;
         return 0;
     }
@@ -39,9 +39,7 @@ int tape_take(audio_tape& tape, const int16_t* samples, uint64_t frames, std::st
 
 } // namespace
 
-uint32_t frame_time_ms(uint64_t k, int fps) { return virtual_frame_ms(k, fps); }
-
-uint64_t frame_first_sample(uint64_t k, int fps) { return k * device_rate / uint64_t(fps); }
+uint64_t frame_first_sample(uint64_t k, int fps) { return k * output_rate / uint64_t(fps); }
 
 int demo_start(demo_session& session, const char* dir, std::string& error)
 {
@@ -85,8 +83,6 @@ int demo_audio_until(demo_session& session, uint32_t ms, std::string& error)
     return sink.status;
 }
 
-void demo_draw_frame(demo_session& session, uint32_t ms) { virtual_run_frame(session.run, ms); }
-
 int tape_begin(audio_tape& tape, uint64_t begin, std::string& error)
 {
     tape.begin = begin;
@@ -114,8 +110,7 @@ int tape_finish(demo_session& session, uint64_t end, std::string& error)
         return -1;
     // Go on requesting buffers, as the device would, until the range is complete.
     while (tape.rendered < end) {
-        const uint64_t next_due =
-            session.run.buffers_requested * device_buffer_frames * 1000 / device_rate;
+        const uint64_t next_due = virtual_buffer_ms(session.run.buffers_requested);
         if (demo_audio_until(session, uint32_t(next_due), error) != 0)
             return -1;
     }

@@ -44,7 +44,7 @@ void frame_to_rgb(const uint32_t* frame, int scale, rgb_image& out)
     }
 }
 
-int write_png(const rgb_image& image, const std::string& path, std::string& error)
+int write_png(const std::string& path, const rgb_image& image, std::string& error)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {

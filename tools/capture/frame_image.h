@@ -15,4 +15,4 @@ struct rgb_image {
 // screen exactly as presentation doubles it.
 void frame_to_rgb(const uint32_t* frame, int scale, rgb_image& out);
 // Writes `image` as an 8-bit RGB PNG at `path` (no temporary name). 0, or -1 with `error`.
-int write_png(const rgb_image& image, const std::string& path, std::string& error);
+int write_png(const std::string& path, const rgb_image& image, std::string& error);

@@ -6,9 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "audio/audio_format.h"
 #include "capture_render.h"
 #include "demo/demo_data.h"
-#include "host/host.h"
+#include "host/virtual_host.h"
 #include "output_file.h"
 #include "player/module_loader.h"
 #include "player/player_control.h"
@@ -117,7 +118,7 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
     replayer_reset_state();
     position_clock_reset_state();
     player_control_reset_state();
-    if (player_open(44100, 4096) != 1) {
+    if (player_open(output_rate, device_buffer_frames) != 1) {
         error = "the player could not open its output";
         return -1;
     }
@@ -129,7 +130,7 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
     player_start(50);
 
     played_rows played;
-    static int16_t buffer[4096 * 2];
+    static int16_t buffer[device_buffer_frames * 2];
     // With no output the mixer only advances its voices.
     uint8_t* const stream = (wav || samples) ? reinterpret_cast<uint8_t*>(buffer) : nullptr;
     const uint64_t limit = frames_wanted ? frames_wanted : cap_frames;
@@ -141,8 +142,8 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
         // The tick and its first frame, then the rest of the tick as the tempo now gives it.
         // The frame stays out of the output when the tick ends the song.
         arrival.reached = false;
-        std::memset(buffer, 0, 4);
-        audio_fill(nullptr, stream, 4);
+        std::memset(buffer, 0, bytes_per_frame);
+        audio_fill(nullptr, stream, bytes_per_frame);
         if (!frames_wanted && arrival.reached) {
             // A speed of 0 after the row's first tick: F00 froze the song on it.
             const bool frozen = player.speed == 0;
@@ -156,16 +157,14 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
         if (keep(buffer, 1, wav, samples, error) != 0)
             return -1;
         result.frames += 1;
-        // The tick length audio_fill takes from the tempo the tick left (125 if none).
-        const int64_t tempo = player.tempo > 0 ? player.tempo : 125;
-        const int64_t tick = 5512500 / (tempo * 50);
-        uint64_t rest = tick > 1 ? uint64_t(tick - 1) : 0;
+        // The tick length audio_fill takes from the tempo the tick left.
+        uint64_t rest = uint64_t(tick_frames(player.tempo) - 1);
         if (rest > limit - result.frames)
             rest = limit - result.frames;
         while (rest > 0) {
-            const uint64_t chunk = rest < 4096 ? rest : 4096;
-            std::memset(buffer, 0, size_t(chunk) * 4);
-            audio_fill(nullptr, stream, int(chunk * 4));
+            const uint64_t chunk = rest < device_buffer_frames ? rest : device_buffer_frames;
+            std::memset(buffer, 0, size_t(chunk) * bytes_per_frame);
+            audio_fill(nullptr, stream, int(chunk * bytes_per_frame));
             if (keep(buffer, chunk, wav, samples, error) != 0)
                 return -1;
             result.frames += chunk;
@@ -211,9 +210,10 @@ std::string header_text(const uint8_t* bytes, size_t size)
 std::string length_text(uint64_t frames)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%llu.%03llu s (%llu frames at 44100 Hz)",
-                  (unsigned long long)(frames / 44100),
-                  (unsigned long long)(frames % 44100 * 1000 / 44100), (unsigned long long)frames);
+    std::snprintf(text, sizeof text, "%llu.%03llu s (%llu frames at %d Hz)",
+                  (unsigned long long)(frames / output_rate),
+                  (unsigned long long)(frames % output_rate * 1000 / output_rate),
+                  (unsigned long long)frames, output_rate);
     return text;
 }
 

@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_format.h"
 #include "capture_options.h"
 #include "wav_file.h"
 
 // The longest render without --seconds: a song whose rows never repeat (the loop state
 // could in principle keep changing) stops here.
-constexpr uint64_t module_cap_frames = 3600ull * 44100;
+constexpr uint64_t module_cap_frames = 3600ull * output_rate;
 
 enum class module_end {
     asked,     // the frames asked for were rendered

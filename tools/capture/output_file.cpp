@@ -103,25 +103,25 @@ int publish_in_place(const output_file& out, std::string& error)
 
 } // namespace
 
-int output_in_place(const std::string& path)
+bool output_in_place(const std::string& path)
 {
     if (path == standard_output_name)
-        return 1;
+        return true;
     struct stat info = {};
     return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
-int output_check(const std::string& path, std::string& error)
+bool output_check(const std::string& path, std::string& error)
 {
     if (path == standard_output_name)
-        return 1;
+        return true;
     if (!output_in_place(path))
         return can_create(path, error);
     if (access(path.c_str(), W_OK) != 0) {
         error = "cannot write " + path + ": " + std::strerror(errno);
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }
 
 int output_open(output_file& out, const std::string& path, std::string& error)
@@ -200,22 +200,22 @@ void discard_part(const std::string& path)
     }
 }
 
-int can_create(const std::string& path, std::string& error)
+bool can_create(const std::string& path, std::string& error)
 {
     const size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     struct stat info = {};
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         error = "cannot write " + path + ": folder " + folder + " does not exist";
-        return 0;
+        return false;
     }
     if (access(folder.c_str(), W_OK | X_OK) != 0) {
         error = "cannot write " + path + ": folder " + folder + " is not writable";
-        return 0;
+        return false;
     }
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         error = "cannot write " + path + ": it is a folder";
-        return 0;
+        return false;
     }
-    return 1;
+    return true;
 }

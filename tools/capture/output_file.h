@@ -4,7 +4,7 @@
 // Anything else a name already points to (a device, a FIFO, a terminal) and "-", standard
 // output, is never renamed over and never removed: its bytes are put together in a private
 // temporary folder and then copied into it in place. Also the interrupt flag set by SIGINT
-// and SIGTERM.
+// and SIGTERM. Actions return 0, or -1 with the reason in `error`; predicates return bool.
 #pragma once
 #include <csignal>
 #include <string>
@@ -23,12 +23,12 @@ struct output_file {
     std::string staging_dir;   // the private temporary folder of an in-place output, else ""
 };
 
-// 1 when `path` names standard output or an existing thing that is neither a regular file
+// Whether `path` names standard output or an existing thing that is neither a regular file
 // nor a folder: it is written in place.
-int output_in_place(const std::string& path);
-// 1 when `path` can be written: a file can be created there, or it is written in place
+bool output_in_place(const std::string& path);
+// Whether `path` can be written: a file can be created there, or it is written in place
 // and is writable. No side effects; `error` says why not.
-int output_check(const std::string& path, std::string& error);
+bool output_check(const std::string& path, std::string& error);
 // Checks `path` and chooses where its bytes go (creating the private folder of an
 // in-place output). 0, or -1 with `error` set.
 int output_open(output_file& out, const std::string& path, std::string& error);
@@ -44,5 +44,6 @@ std::string part_path(const std::string& path);
 int publish_part(const std::string& path, std::string& error);
 // Removes NAME.part (a file, or a directory and the files directly in it).
 void discard_part(const std::string& path);
-// 1 when a file can be created at `path` (its folder exists and is writable).
-int can_create(const std::string& path, std::string& error);
+// Whether a file can be created at `path` (its folder exists and is writable); when not,
+// `error` says why.
+bool can_create(const std::string& path, std::string& error);

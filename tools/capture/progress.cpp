@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "demo/timeline.h"
+
 namespace {
 
 double seconds_now()
@@ -12,16 +14,6 @@ double seconds_now()
     clock_gettime(CLOCK_MONOTONIC, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
-
-// The timeline's scene boundaries: the first position of each scene.
-struct scene_span {
-    uint32_t first;
-    const char* name;
-};
-constexpr scene_span scenes[] = {
-    {0, "parallax"}, {300, "fireworks"}, {500, "greetings"}, {700, "rectangles"},
-    {900, "morph"},  {1000, "model"},    {1200, "walkers"},  {1340, "closing"},
-};
 
 void print_line(progress_meter& meter, int32_t position, uint64_t frames, uint32_t now_ms,
                 const char* end)
@@ -36,14 +28,7 @@ void print_line(progress_meter& meter, int32_t position, uint64_t frames, uint32
 
 } // namespace
 
-const char* scene_name(uint32_t position)
-{
-    const char* name = scenes[0].name;
-    for (const scene_span& s : scenes)
-        if (position >= s.first)
-            name = s.name;
-    return name;
-}
+const char* scene_name(uint32_t position) { return scene_spans[scene_at(position)].name; }
 
 void progress_start(progress_meter& meter, bool quiet)
 {

@@ -49,10 +49,10 @@ void draw_text(rgb_image& image, int x, int y, int size, const char* text, uint3
 {
     for (int n = 0; text[n] != '\0'; ++n) {
         const uint16_t bits = glyph_bits(text[n]);
-        const int left = x + n * (glyph_width + 1) * size;
-        for (int gy = 0; gy < glyph_height; ++gy)
-            for (int gx = 0; gx < glyph_width; ++gx) {
-                if (!(bits >> ((glyph_height - 1 - gy) * 3 + (glyph_width - 1 - gx)) & 1))
+        const int left = x + n * (label_glyph_width + 1) * size;
+        for (int gy = 0; gy < label_glyph_height; ++gy)
+            for (int gx = 0; gx < label_glyph_width; ++gx) {
+                if (!(bits >> ((label_glyph_height - 1 - gy) * 3 + (label_glyph_width - 1 - gx)) & 1))
                     continue;
                 for (int py = 0; py < size; ++py)
                     for (int px = 0; px < size; ++px) {

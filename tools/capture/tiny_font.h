@@ -5,8 +5,8 @@
 
 #include "frame_image.h"
 
-constexpr int glyph_width = 3;
-constexpr int glyph_height = 5;
+constexpr int label_glyph_width = 3;
+constexpr int label_glyph_height = 5;
 
 // Five rows of three bits, the top row first, bit 2 the left column.
 uint16_t glyph_bits(char c);

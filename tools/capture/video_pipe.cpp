@@ -66,11 +66,11 @@ const std::vector<std::string> quiet_args = {"ffmpeg", "-hide_banner", "-logleve
 
 } // namespace
 
-int ffmpeg_available()
+bool ffmpeg_available()
 {
     const char* path = std::getenv("PATH");
     if (!path)
-        return 0;
+        return false;
     std::string dirs = path;
     size_t start = 0;
     while (start <= dirs.size()) {
@@ -84,10 +84,10 @@ int ffmpeg_available()
         struct stat info = {};
         if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
             access(candidate.c_str(), X_OK) == 0)
-            return 1;
+            return true;
         start = colon + 1;
     }
-    return 0;
+    return false;
 }
 
 int encoder_start(video_encoder& encoder, const output_file& out, int width, int height,

@@ -16,8 +16,8 @@ struct video_encoder {
     int pipe_fd = -1;
 };
 
-// 1 when an executable ffmpeg is on the PATH.
-int ffmpeg_available();
+// Whether an executable ffmpeg is on the PATH.
+bool ffmpeg_available();
 // Starts encoding into `out`, opened with output_open; from here on the encoder owns it.
 // 0, or -1 with `error` set.
 int encoder_start(video_encoder& encoder, const output_file& out, int width, int height,

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "audio/audio_format.h"
+
 #include "output_file.h"
 
 namespace {
@@ -34,16 +36,16 @@ int fail(wav_writer& wav, std::string& error, const char* what)
 
 void wav_header(uint64_t frames, uint8_t header[44])
 {
-    const uint32_t data_bytes = uint32_t(frames * 4);
+    const uint32_t data_bytes = uint32_t(frames * bytes_per_frame);
     std::memcpy(header, "RIFF", 4);
     put32(header + 4, 36 + data_bytes);
     std::memcpy(header + 8, "WAVEfmt ", 8);
     put32(header + 16, 16);          // format chunk size
     put16(header + 20, 1);           // integer PCM
     put16(header + 22, 2);           // channels
-    put32(header + 24, 44100);       // frames a second
-    put32(header + 28, 44100 * 4);   // bytes a second
-    put16(header + 32, 4);           // bytes a frame
+    put32(header + 24, output_rate);                     // frames a second
+    put32(header + 28, output_rate * bytes_per_frame);   // bytes a second
+    put16(header + 32, bytes_per_frame);                 // bytes a frame
     put16(header + 34, 16);          // bits a sample
     std::memcpy(header + 36, "data", 4);
     put32(header + 40, data_bytes);

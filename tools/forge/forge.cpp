@@ -31,7 +31,7 @@ int forge_data(const std::string& dir)
     make_dirs(dir);
     for (const picture_recipe& r : picture_recipes) {
         std::string path = dir + "/" + r.file_name;
-        if (!write_png(path, r.make())) {
+        if (write_png(path, r.make()) != 0) {
             std::fprintf(stderr, "veskarra-forge: cannot write %s\n", path.c_str());
             return 1;
         }

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-// Writes the pictures, gun.bare and (once composed) trevakul_4.mod into dir, creating
-// it if needed. Returns 0, or 1 after printing what could not be written.
+// Writes the pictures, gun.bare and trevakul_4.mod into dir, creating it if needed.
+// Returns the program's exit status: 0, or 1 after printing what could not be written.
 int forge_data(const std::string& dir);
 
 // Writes the source file of mosaic_rect_table to path. Returns 0 or 1 as above.

@@ -64,5 +64,5 @@ void paint_mask_with(image& img, const mask& m, F colour)
         }
 }
 
-// Writes the canvas as an 8-bit RGBA PNG; false on any failure.
-bool write_png(const std::string& path, const image& img);
+// Writes the canvas as an 8-bit RGBA PNG. 0, or -1 on any failure.
+int write_png(const std::string& path, const image& img);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "prng.h"
+
 // The module's bytes, written to data/trevakul_4.mod by veskarra-forge.
 std::vector<uint8_t> forge_module();
 
@@ -46,22 +48,21 @@ struct forge_song {
     uint8_t restart = 0;
 };
 
-// Row 0 (finetune 0) of the replayer's period table: the period written for a note index.
-extern const uint16_t forge_periods[84];
+// The period written for note index `note` (0..83): row 0 (finetune 0) of the replayer's
+// own period table.
+uint16_t forge_period(int note);
 
 forge_song forge_compose();
 
 // ---- Synthesis (music_synth.cpp) ----
 
-// xorshift32: the generator's own noise source, independent of the C library's rand().
-struct forge_rng {
-    uint32_t state = 0x2545F491u;
-    uint32_t next();
+// The synthesiser's noise source: the forge's generator (prng.h) with the music's seed,
+// independent of the C library's rand().
+struct forge_rng : prng {
+    forge_rng() : prng(0x2545F491u) {}
     double noise();                      // uniform in [-1, 1)
 };
 
-// Sine by range reduction and a polynomial: same bits wherever IEEE doubles are exact.
-double forge_sin(double x);
 // Samples per second that a sample plays at when triggered on note index `note`.
 double forge_note_rate(int note);
 // Scales `wave` so its largest magnitude becomes `peak` (at most 127) and rounds to bytes;

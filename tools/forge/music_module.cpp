@@ -3,16 +3,9 @@
 #include <algorithm>
 
 #include "music.h"
+#include "player/period_table.h"
 
-const uint16_t forge_periods[84] = {
-    3424, 3232, 3048, 2880, 2712, 2560, 2416, 2280, 2152, 2032, 1920, 1812,
-    1712, 1616, 1524, 1440, 1356, 1280, 1208, 1140, 1076, 1016, 960,  906,
-    856,  808,  762,  720,  678,  640,  604,  570,  538,  508,  480,  453,
-    428,  404,  381,  360,  339,  320,  302,  285,  269,  254,  240,  226,
-    214,  202,  190,  180,  170,  160,  151,  143,  135,  127,  120,  113,
-    107,  101,  95,   90,   85,   80,   75,   71,   67,   63,   60,   56,
-    53,   50,   47,   45,   42,   40,   37,   35,   33,   31,   30,   28,
-};
+uint16_t forge_period(int note) { return period_table[0][note]; }
 
 namespace {
 
@@ -56,7 +49,7 @@ std::vector<uint8_t> forge_write_module(const forge_song& song)
         for (int r = 0; r < forge_rows; r++) {
             for (int c = 0; c < forge_channels; c++) {
                 const forge_cell& cell = p.cells[r][c];
-                uint32_t period = cell.note < 84 ? forge_periods[cell.note] : 0;
+                uint32_t period = cell.note < 84 ? forge_period(cell.note) : 0;
                 out.push_back(uint8_t((cell.sample & 0xF0) | (period >> 8)));
                 out.push_back(uint8_t(period & 0xFF));
                 out.push_back(uint8_t(((cell.sample & 0x0F) << 4) | (cell.command & 0x0F)));

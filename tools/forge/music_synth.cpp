@@ -2,6 +2,8 @@
 // forge's own sine and noise with one-pole filters. Plain doubles, no library maths.
 #include <cmath>
 
+#include "audio/audio_format.h"
+#include "detmath.h"
 #include "music.h"
 
 namespace {
@@ -11,40 +13,14 @@ constexpr double pi = 3.141592653589793;
 
 } // namespace
 
-uint32_t forge_rng::next()
-{
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    return state;
-}
-
 double forge_rng::noise()
 {
     return double(next() >> 8) / 8388608.0 - 1.0;
 }
 
-double forge_sin(double x)
-{
-    // Reduce to [-pi, pi], then fold to [-pi/2, pi/2] where the odd series converges fast.
-    x -= two_pi * std::floor(x / two_pi + 0.5);
-    if (x > pi / 2)
-        x = pi - x;
-    else if (x < -pi / 2)
-        x = -pi - x;
-    double x2 = x * x;
-    double term = x;
-    double sum = x;
-    for (int k = 1; k <= 9; k++) {
-        term = -term * x2 / double((2 * k) * (2 * k + 1));
-        sum += term;
-    }
-    return sum;
-}
-
 double forge_note_rate(int note)
 {
-    return 3546836.0 / double(forge_periods[note]);
+    return double{period_clock_hz} / double(forge_period(note));
 }
 
 std::vector<int8_t> forge_quantize(const std::vector<double>& wave, int peak)

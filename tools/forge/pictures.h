@@ -1,9 +1,7 @@
 // The demo's sixteen pictures (fifteen distinct files), each painted in code.
 #pragma once
+#include "gfx/frame.h"
 #include "image.h"
-
-constexpr int screen_width = 320;
-constexpr int screen_height = 240;
 
 // Where the walkers start and their first step (up-left): the start must lie inside the
 // heart's dark shape.

@@ -82,9 +82,9 @@ image forge_towers()
     };
     static const tower far_spire = {153, 166, col(40, 40, 80), 4, 8, 2, 3, 0, 0.25f, col(255, 220, 150), 301};
 
-    image img(screen_width, screen_height);
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) {
+    image img(frame_width, frame_height);
+    for (int y = 0; y < frame_height; ++y)
+        for (int x = 0; x < frame_width; ++x) {
             rgba c = sky(x, y);
             rgba t;
             bool centre = x >= 150 && x <= 169;
@@ -113,23 +113,23 @@ image forge_towers()
 
     // A vertical neon sign on the near tower at columns 64-99. Sign and glow are drawn
     // three times, 240 rows apart, and the middle copy is kept, so the glow wraps around.
-    mask tall(screen_width, screen_height * 3);
+    mask tall(frame_width, frame_height * 3);
     for (int copy = 0; copy < 3; ++copy) {
         const char* word = "VESKARRA";
         for (int i = 0; word[i]; ++i) {
             char letter[2] = {word[i], 0};
-            mask_text(tall, letter, 73, float(8 + i * 30 + copy * screen_height), 3.6f);
+            mask_text(tall, letter, 73, float(8 + i * 30 + copy * frame_height), 3.6f);
         }
     }
     mask tall_glow = tall;
     blur(tall_glow, 3, 3);
-    mask folded(screen_width, screen_height), glow(screen_width, screen_height);
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) {
-            folded.ref(x, y) = tall.get(x, y + screen_height);
-            glow.ref(x, y) = tall_glow.get(x, y + screen_height);
+    mask folded(frame_width, frame_height), glow(frame_width, frame_height);
+    for (int y = 0; y < frame_height; ++y)
+        for (int x = 0; x < frame_width; ++x) {
+            folded.ref(x, y) = tall.get(x, y + frame_height);
+            glow.ref(x, y) = tall_glow.get(x, y + frame_height);
         }
-    for (int y = 0; y < screen_height; ++y)
+    for (int y = 0; y < frame_height; ++y)
         for (int x = 64; x <= 99; ++x) {
             rgba base = col(34, 30, 60);
             if (x == 64 || x == 99) base = col(20, 18, 40);
@@ -182,13 +182,13 @@ image forge_circle34()
 image forge_noise()
 {
     prng rng(0x6E6F6973u);
-    image img(screen_width, screen_height);
-    for (int y = 0; y < screen_height; ++y) {
+    image img(frame_width, frame_height);
+    for (int y = 0; y < frame_height; ++y) {
         float line = (y & 1) ? 0.75f : 1.0f;
         float band = cell_unit(0, y / 6, 77);
         rgba tint = band < 0.12f ? col(1.0f, 0.6f, 1.3f) : (band > 0.9f ? col(0.6f, 1.2f, 1.2f) : col(1, 1, 1));
         float lift = band < 0.12f || band > 0.9f ? 25.0f : 0.0f;
-        for (int x = 0; x < screen_width; ++x) {
+        for (int x = 0; x < frame_width; ++x) {
             float v = float(rng.range(0, 100)) * line + lift;
             img.set(x, y, col(v * tint.r, v * tint.g, v * tint.b));
         }
@@ -201,10 +201,10 @@ image forge_noise()
 image forge_whitenoise()
 {
     prng rng(0x77686974u);
-    image img(screen_width, screen_height);
-    for (int y = 0; y < screen_height; ++y) {
+    image img(frame_width, frame_height);
+    for (int y = 0; y < frame_height; ++y) {
         float band = 0.96f + 0.04f * float(det_sin(y * det_pi / 30.0));
-        for (int x = 0; x < screen_width; ++x) {
+        for (int x = 0; x < frame_width; ++x) {
             float v = float(rng.range(150, 255)) * band;
             uint32_t speck = rng.next() & 63u;
             rgba c = col(v, v, v);

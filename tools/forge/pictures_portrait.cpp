@@ -18,11 +18,11 @@ float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : 
 // the pattern spreads out over the whole heart instead of piling up where it started.
 image forge_heart()
 {
-    image img(screen_width, screen_height);
+    image img(frame_width, frame_height);
     img.fill(col(255, 255, 255));
-    mask shape(screen_width, screen_height);
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) {
+    mask shape(frame_width, frame_height);
+    for (int y = 0; y < frame_height; ++y)
+        for (int x = 0; x < frame_width; ++x) {
             int hits = 0;
             for (int s = 0; s < 16; ++s) {
                 // Implicit heart (u^2 + v^2 - 1)^3 - u^2 v^3 <= 0, scaled to the frame.
@@ -53,7 +53,7 @@ image forge_heart()
 // pendant, with the contrast the halftone and the rectangles need.
 image forge_stara()
 {
-    const int w = screen_width, h = screen_height;
+    const int w = frame_width, h = frame_height;
     image img(w, h);
     // Sky: sunset bands with a low sun behind the head.
     for (int y = 0; y < h; ++y)

@@ -114,7 +114,7 @@ void draw_emblem(image& img, emblem e, float cx, float cy, float size, rgba acce
 image credit_panel(int x0, int y0, int x1, int y1, const char* handle, const char* role,
                    emblem e, rgba accent)
 {
-    image img(screen_width, screen_height);
+    image img(frame_width, frame_height);
     mask plate(img.width, img.height);
     mask_round_rect(plate, x0 + 3.0f, y0 + 3.0f, x1 - 2.0f, y1 - 2.0f, 9);
     mask rim = dilate(plate, 2);
@@ -171,9 +171,9 @@ image forge_tovvimarmummo()
 // a smaller line below, all with soft glowing edges.
 image forge_gringot()
 {
-    image img(screen_width, screen_height);
+    image img(frame_width, frame_height);
     // Gem.
-    mask gem(screen_width, screen_height);
+    mask gem(frame_width, frame_height);
     float gem_pts[] = {160, 60, 178, 72, 160, 96, 142, 72};
     mask_polygon(gem, gem_pts, 4);
     mask halo = dilate(gem, 4);
@@ -185,7 +185,7 @@ image forge_gringot()
         return left ? col(70, 140, 230) : col(30, 80, 190);
     });
     // Name: tall letters, chrome gradient, glow.
-    mask name(screen_width, screen_height);
+    mask name(frame_width, frame_height);
     const float sx = 5.0f, sy = 6.0f;
     mask_text_xy(name, "GRINGOT", 160 - text_width("GRINGOT", sx) * 0.5f, 106, sx, sy, 0.0f);
     mask glow = dilate(name, 3);
@@ -209,19 +209,19 @@ image forge_gringot()
 // shadow and a glow, and a line of small print below.
 image forge_veskarra()
 {
-    image img(screen_width, screen_height);
+    image img(frame_width, frame_height);
     const char* title = "VESKARRA";
     const float sx = 5.8f, sy = 11.0f, slant = 1.6f;
     float x = 160 - text_width(title, sx) * 0.5f - slant * 3.5f;
     const float y = 58.0f;
-    mask letters(screen_width, screen_height);
+    mask letters(frame_width, frame_height);
     mask_text_xy(letters, title, x, y, sx, sy, slant);
     mask glow = dilate(letters, 5);
     blur(glow, 4, 2);
     paint_mask(img, glow, col(255, 60, 160, 150));
     // Extrusion: the letters repeated down and right in darkening steps.
     for (int d = 7; d >= 1; --d) {
-        mask step(screen_width, screen_height);
+        mask step(frame_width, frame_height);
         mask_text_xy(step, title, x + d, y + d, sx, sy, slant);
         paint_mask(img, step, col(60 + 10 * d, 10, 60 + 8 * d));
     }
@@ -236,7 +236,7 @@ image forge_veskarra()
         return mix(col(255, 150, 50), col(255, 236, 150), (t - horizon) / (1 - horizon));
     });
     // Horizon glint across the middle.
-    mask glint(screen_width, screen_height);
+    mask glint(frame_width, frame_height);
     mask_ellipse(glint, 112, y + 3.0f * sy, 2.5f, 12);
     mask_ellipse(glint, 112, y + 3.0f * sy, 14, 2);
     blur(glint, 1, 1);
@@ -254,14 +254,14 @@ image forge_luot1()
     static const int boxes[4][2] = {{224, 173}, {136, 12}, {128, 167}, {237, 73}};
     static const rgba colours[4] = {{255, 80, 90, 255}, {90, 190, 255, 255},
                                     {255, 210, 60, 255}, {130, 250, 120, 255}};
-    image img(screen_width, screen_height);
+    image img(frame_width, frame_height);
     std::vector<box_rect> keep;
     for (int i = 0; i < 4; ++i) {
         const int bx = boxes[i][0], by = boxes[i][1];
         keep.push_back({bx, by, bx + 73, by + 67});
         float cx = bx + 37.0f, cy = by + 34.0f;
         if (i == 0) cy = by + 33.0f;   // the first box loses its last row at the frame's edge
-        mask disc(screen_width, screen_height);
+        mask disc(frame_width, frame_height);
         mask_ellipse(disc, cx, cy, 31, 31);
         mask rim = dilate(disc, 2);
         paint_mask(img, rim, col(10, 5, 20, 240));
@@ -269,14 +269,14 @@ image forge_luot1()
             float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy)) / 31.0f;
             return mix(scaled(colours[i], 0.55f), col(15, 10, 35), smooth(0.2f, 1.0f, d));
         });
-        mask ring(screen_width, screen_height);
+        mask ring(frame_width, frame_height);
         mask_ellipse(ring, cx, cy, 28, 28);
-        mask inner(screen_width, screen_height);
+        mask inner(frame_width, frame_height);
         mask_ellipse(inner, cx, cy, 25.5f, 25.5f);
         mask_subtract(ring, inner);
         paint_mask(img, ring, colours[i]);
 
-        mask sym(screen_width, screen_height);
+        mask sym(frame_width, frame_height);
         if (i == 0) {
             float star[20];
             for (int k = 0; k < 10; ++k) {
@@ -288,7 +288,7 @@ image forge_luot1()
             mask_polygon(sym, star, 10);
         } else if (i == 1) {
             mask_ellipse(sym, cx, cy, 19, 19);
-            mask cut(screen_width, screen_height);
+            mask cut(frame_width, frame_height);
             mask_ellipse(cut, cx + 9, cy - 5, 16, 16);
             mask_subtract(sym, cut);
         } else if (i == 2) {
@@ -297,11 +297,11 @@ image forge_luot1()
             mask_polygon(sym, bolt, 6);
         } else {
             mask_ellipse(sym, cx, cy, 20, 11);
-            mask cut(screen_width, screen_height);
+            mask cut(frame_width, frame_height);
             mask_ellipse(cut, cx, cy, 17, 8.5f);
             mask_subtract(sym, cut);
             mask_ellipse(sym, cx, cy, 7, 7);
-            mask pupil(screen_width, screen_height);
+            mask pupil(frame_width, frame_height);
             mask_ellipse(pupil, cx, cy, 3, 3);
             mask_subtract(sym, pupil);
         }
@@ -331,16 +331,16 @@ image forge_greetz()
     };
     static const rgba accents[5] = {{255, 200, 90, 255}, {120, 220, 255, 255}, {255, 120, 190, 255},
                                     {150, 255, 140, 255}, {200, 160, 255, 255}};
-    image img(screen_width, screen_height);
+    image img(frame_width, frame_height);
     std::vector<box_rect> keep;
     int k = 0;
     for (const box& b : boxes) {
         keep.push_back({b.x, b.y, b.x + b.w - 1, b.y + 21});
         rgba accent = accents[k++ % 5];
-        mask plate(screen_width, screen_height);
+        mask plate(frame_width, frame_height);
         mask_round_rect(plate, b.x + 1.0f, b.y + 1.0f, b.x + b.w - 1.0f, b.y + 21.0f, 5);
         paint_mask(img, plate, col(accent.r, accent.g, accent.b, 230));
-        mask inner(screen_width, screen_height);
+        mask inner(frame_width, frame_height);
         mask_round_rect(inner, b.x + 2.5f, b.y + 2.5f, b.x + b.w - 2.5f, b.y + 19.5f, 4);
         paint_mask_with(img, inner, [&](int, int py) {
             return mix(col(30, 20, 60, 225), col(10, 8, 30, 225), clamp01((py - b.y) / 22.0f));

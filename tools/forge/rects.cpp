@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "gfx/frame.h"
 #include "prng.h"
 
 namespace {
 
-constexpr int layer_w = 320;
-constexpr int layer_h = 240;
 constexpr int candidates_per_rect = 48;
 
 struct clipped {
@@ -21,8 +20,8 @@ struct clipped {
 
 clipped clip(const forge_rect& r)
 {
-    clipped c{std::max(r.x, 0), std::max(r.y, 0), std::min(r.x + r.w, layer_w - 1),
-              std::min(r.y + r.h, layer_h - 1), false};
+    clipped c{std::max(r.x, 0), std::max(r.y, 0), std::min(r.x + r.w, frame_width - 1),
+              std::min(r.y + r.h, frame_height - 1), false};
     c.empty = c.x1 < c.x0 || c.y1 < c.y0;
     return c;
 }
@@ -35,11 +34,11 @@ double scheduled_area(int i) { return 283.2 - 0.0648 * i; }
 
 std::vector<uint8_t> luminance(const image& img)
 {
-    std::vector<uint8_t> out(size_t(layer_w) * layer_h, 0);
-    for (int y = 0; y < layer_h && y < img.height; ++y)
-        for (int x = 0; x < layer_w && x < img.width; ++x) {
+    std::vector<uint8_t> out(size_t(frame_width) * frame_height, 0);
+    for (int y = 0; y < frame_height && y < img.height; ++y)
+        for (int x = 0; x < frame_width && x < img.width; ++x) {
             const uint8_t* p = img.at(x, y);
-            out[size_t(y) * layer_w + x] = uint8_t((77 * p[0] + 150 * p[1] + 29 * p[2]) >> 8);
+            out[size_t(y) * frame_width + x] = uint8_t((77 * p[0] + 150 * p[1] + 29 * p[2]) >> 8);
         }
     return out;
 }
@@ -50,7 +49,7 @@ void stamp_rect(std::vector<uint8_t>& layer, const forge_rect& r)
     if (c.empty) return;
     for (int y = c.y0; y <= c.y1; ++y)
         for (int x = c.x0; x <= c.x1; ++x) {
-            uint8_t& v = layer[size_t(y) * layer_w + x];
+            uint8_t& v = layer[size_t(y) * frame_width + x];
             v = uint8_t(((v * 192) >> 8) + (r.shade >> 2));
         }
 }
@@ -58,7 +57,7 @@ void stamp_rect(std::vector<uint8_t>& layer, const forge_rect& r)
 std::vector<forge_rect> fit_rects(const std::vector<uint8_t>& target)
 {
     prng rng(0x72656374u);
-    std::vector<uint8_t> layer(size_t(layer_w) * layer_h, 0);
+    std::vector<uint8_t> layer(size_t(frame_width) * frame_height, 0);
     std::vector<forge_rect> table;
     table.reserve(forge_rect_count);
     for (int i = 0; i < forge_rect_count; ++i) {
@@ -83,7 +82,7 @@ std::vector<forge_rect> fit_rects(const std::vector<uint8_t>& target)
             int64_t sum = 0, n = 0;
             for (int y = c.y0; y <= c.y1; ++y)
                 for (int x = c.x0; x <= c.x1; ++x) {
-                    size_t p = size_t(y) * layer_w + x;
+                    size_t p = size_t(y) * frame_width + x;
                     sum += int(target[p]) - ((layer[p] * 192) >> 8);
                     ++n;
                 }
@@ -93,7 +92,7 @@ std::vector<forge_rect> fit_rects(const std::vector<uint8_t>& target)
             int64_t gain = 0;
             for (int y = c.y0; y <= c.y1; ++y)
                 for (int x = c.x0; x <= c.x1; ++x) {
-                    size_t p = size_t(y) * layer_w + x;
+                    size_t p = size_t(y) * frame_width + x;
                     int t = target[p], v = layer[p];
                     int nv = ((v * 192) >> 8) + (r.shade >> 2);
                     gain += int64_t(t - v) * (t - v) - int64_t(t - nv) * (t - nv);

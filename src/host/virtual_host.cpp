@@ -1,5 +1,5 @@
-// The default, virtual host binding used by tests and the capture tool.
-#include "host/host.h"
+// The virtual host binding, the seam's default.
+#include "host/virtual_host.h"
 
 uint32_t virtual_ticks = 0;
 int virtual_audio_opens = 1;

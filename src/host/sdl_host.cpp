@@ -2,8 +2,9 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include "host/sdl_host.h"
+
 #include "audio/sdl_audio.h"
-#include "demo/sdl_host.h"
 #include "host/host.h"
 
 namespace {

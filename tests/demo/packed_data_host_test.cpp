@@ -1,9 +1,11 @@
-// Decodes the generated data/ and hands it to the full-run tests as packed words, so the
-// cross-built run starts from exactly the pictures the native run decoded.
+// The packed form of the decoded assets (what a cross build's full run starts from) reads
+// back as the words, bytes and integers that were packed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "demo/assets.h"
@@ -15,19 +17,26 @@ namespace {
 TEST(packed_data, the_decoded_assets_survive_the_round_trip)
 {
     const char* source = std::getenv("VESKARRA_SOURCE_DIR");
-    const char* out = std::getenv("VESKARRA_FULL_RUN_DIR");
-    if (!source || !out)
-        GTEST_SKIP() << "VESKARRA_SOURCE_DIR and VESKARRA_FULL_RUN_DIR not set";
+    if (!source)
+        GTEST_SKIP() << "VESKARRA_SOURCE_DIR not set";
     ASSERT_EQ(load_assets((std::string(source) + "/data").c_str()), 0);
-    const std::string path = std::string(out) + "/packed.bin";
-    std::system(("mkdir -p '" + std::string(out) + "'").c_str());
+    char path[] = "/tmp/veskarra_packed_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
     ASSERT_EQ(write_packed_data(path), 0);
 
     const std::vector<uint32_t> stara(picture_words(pic_stara),
                                       picture_words(pic_stara) + frame_words);
     const std::vector<uint8_t> module(module_data, module_data + module_size);
     const int32_t vertices = model_data[0];
-    ASSERT_EQ(read_packed_data(path), 0);
+    // Overwrite what was loaded, so only the file can bring it back.
+    std::fill_n(reinterpret_cast<uint32_t*>(pictures[pic_stara].pixels), frame_words, 0u);
+    std::fill_n(module_data, module_size, uint8_t{0});
+    model_data[0] = 0;
+    const int read = read_packed_data(path);
+    unlink(path);
+    ASSERT_EQ(read, 0);
     EXPECT_EQ(std::vector<uint32_t>(picture_words(pic_stara),
                                     picture_words(pic_stara) + frame_words), stara);
     EXPECT_EQ(std::vector<uint8_t>(module_data, module_data + module_size), module);

@@ -15,7 +15,7 @@ struct sample_entry {
     const int8_t* data;   // first byte inside the module image, not owned
     uint32_t length;
     uint32_t loop_start;
-    uint32_t loop_end;    // inclusive; at most length (the byte at length may be read)
+    uint32_t loop_end;    // inclusive; may lie past length (the loop reads on into the image)
     int looped;
 };
 
@@ -52,23 +52,10 @@ int mixer_add_sample(int index, const int8_t* data, int length, int loop_start, 
     if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(mixer_max_samples))
         return 1;
     sample_entry& s = mixer.samples[index];
-    uint32_t len = static_cast<uint32_t>(length);
-    uint32_t start = static_cast<uint32_t>(loop_start);
-    uint32_t end = static_cast<uint32_t>(loop_end);
-    // The loader takes loop start and length from the file unchecked. The voice reads up to
-    // the byte at loop_end and restarts at loop_start + 1, so both are kept within
-    // 0..length: the byte one past the sample stays readable (it is inside the module
-    // buffer), nothing further is.
-    if (end > len)
-        end = len;
-    if (len == 0)
-        start = 0;
-    else if (start >= len)
-        start = len - 1;
     s.data = data;
-    s.length = len;
-    s.loop_start = start;
-    s.loop_end = end;
+    s.length = static_cast<uint32_t>(length);
+    s.loop_start = static_cast<uint32_t>(loop_start);
+    s.loop_end = static_cast<uint32_t>(loop_end);
     s.looped = looped;
     return 1;
 }

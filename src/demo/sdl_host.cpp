@@ -1,6 +1,7 @@
 // The host seam bound to SDL 1.2: clock, audio lock, audio device and timer.
 #include <SDL.h>
 
+#include "audio/sdl_audio.h"
 #include "demo/sdl_host.h"
 #include "host/host.h"
 
@@ -12,8 +13,16 @@ void sdl_unlock_audio() { SDL_UnlockAudio(); }
 
 int sdl_open_audio(int rate, int frames, host_audio_callback callback, int* granted_frames)
 {
-    SDL_AudioSpec desired = desired_audio_spec(rate, frames, callback);
+    SDL_AudioSpec desired = {};
     SDL_AudioSpec obtained = {};
+    desired.freq = rate;
+    // The mixer writes signed 16-bit words in the machine's own byte order.
+    static_assert(device_sample_format() == AUDIO_S16SYS, "the device takes the mixer's words");
+    desired.format = device_sample_format();
+    desired.channels = 2;
+    desired.samples = Uint16(frames);
+    desired.callback = callback;
+    desired.userdata = nullptr;
     if (SDL_OpenAudio(&desired, &obtained) < 0)
         return 0;
     *granted_frames = obtained.samples;
@@ -30,20 +39,6 @@ void sdl_start_timer(uint32_t interval_ms, host_timer_callback callback)
 }
 
 } // namespace
-
-SDL_AudioSpec desired_audio_spec(int rate, int frames, host_audio_callback callback)
-{
-    SDL_AudioSpec desired = {};
-    desired.freq = rate;
-    // The mixer writes signed 16-bit words in the machine's own byte order: AUDIO_S16MSB on
-    // big-endian machines, AUDIO_S16LSB on little-endian ones.
-    desired.format = AUDIO_S16SYS;
-    desired.channels = 2;
-    desired.samples = Uint16(frames);
-    desired.callback = callback;
-    desired.userdata = nullptr;
-    return desired;
-}
 
 void bind_sdl_host()
 {

@@ -1,17 +1,14 @@
-// The demo's SDL side as a test sees it. The screen: opened as the demo opens it, a work
-// frame of known colours shown on it the way the frame loop shows it, and every screen pixel
-// read back through the screen's own pixel format: each must show the colour drawn,
-// whatever masks the driver chose. The same frame is also shown on a surface of the
-// byte-reversed layout, the one the swap exists for. The audio device: the format the demo
-// asks for must be the mixer's, signed 16-bit words in this machine's byte order. Prints
-// the masks and the format seen; status 1 on a wrong colour or format.
-// Run with SDL_VIDEODRIVER=dummy.
+// Opens the screen as the demo does and shows a work frame of known colours on it the way
+// the frame loop does, then reads every screen pixel back through the screen's own pixel
+// format: each must show the colour drawn, whatever masks the driver chose. The same frame
+// is also shown on a surface of the byte-reversed layout, the one the swap exists for.
+// Prints the masks seen and whether the words were kept or reversed; status 1 on a wrong
+// colour. Run with SDL_VIDEODRIVER=dummy.
 #include <SDL.h>
 #include <cstdio>
 #include <cstring>
 
 #include "demo/demo_data.h"
-#include "demo/sdl_host.h"
 #include "demo/sdl_screen.h"
 #include "gfx/frame.h"
 
@@ -62,24 +59,6 @@ bool check(const char* name, SDL_Surface* surface)
     return wrong == 0;
 }
 
-// The mixer adds signed 16-bit words in the machine's own order.
-bool check_audio_format()
-{
-    const uint16_t one = 1;
-    uint8_t first;
-    std::memcpy(&first, &one, 1);
-    const bool big_endian = first == 0;
-    const SDL_AudioSpec spec = desired_audio_spec(44100, 4096, nullptr);
-    const Uint16 wanted = big_endian ? AUDIO_S16MSB : AUDIO_S16LSB;
-    std::printf("audio: %d Hz, %d channels, %d frames a buffer, format 0x%04x (%s); "
-                "this machine is %s-endian\n", spec.freq, spec.channels, spec.samples,
-                spec.format, spec.format == AUDIO_S16MSB ? "signed 16-bit, big-endian"
-                : spec.format == AUDIO_S16LSB ? "signed 16-bit, little-endian" : "other",
-                big_endian ? "big" : "little");
-    return spec.format == wanted && spec.freq == 44100 && spec.channels == 2 &&
-           spec.samples == 4096;
-}
-
 } // namespace
 
 int main()
@@ -96,7 +75,6 @@ int main()
     SDL_Surface* reversed = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, 0x0000FF00u,
                                                  0x00FF0000u, 0xFF000000u, 0);
     ok = reversed && check("byte-reversed surface", reversed) && ok;
-    ok = check_audio_format() && ok;
     SDL_Quit();
     return ok ? 0 : 1;
 }

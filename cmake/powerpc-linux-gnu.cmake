@@ -1,5 +1,5 @@
-# Cross build of the portable core and its tests for 32-bit big-endian PowerPC,
-# run under qemu-user.
+# Cross build for 32-bit big-endian PowerPC, run under qemu-user: the portable core and
+# its tests, or with VESKARRA_PPC_SYSROOT (scripts/ppc-sysroot.sh) the whole program too.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR powerpc)
 set(CMAKE_C_COMPILER powerpc-linux-gnu-gcc)
@@ -9,4 +9,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-ppc;-L;/usr/powerpc-linux-gnu)
-set(VESKARRA_CORE_ONLY ON CACHE BOOL "" FORCE)
+if(VESKARRA_PPC_SYSROOT)
+  set(VESKARRA_CORE_ONLY OFF CACHE BOOL "" FORCE)
+else()
+  set(VESKARRA_CORE_ONLY ON CACHE BOOL "" FORCE)
+endif()

@@ -28,9 +28,14 @@ native() {
     (cd build && ctest --output-on-failure -j"$jobs")
 }
 powerpc() {
-  # The full run compares its hashes with the native build's (run first).
-  cmake -S . -B build-ppc -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKARRA_FULL_RUN_DIR="$PWD/build/full_run" > /dev/null &&
+  # The full run compares its hashes with the native build's (run first), whose data/,
+  # decoded pictures and offline audio the whole program's runs under qemu-ppc are held
+  # to. SDL, libpng and zlib come from the cached sysroot (built once, in minutes).
+  local sysroot
+  sysroot=$(scripts/ppc-sysroot.sh) &&
+    cmake -S . -B build-ppc -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKARRA_FULL_RUN_DIR="$PWD/build/full_run" \
+        -DVESKARRA_PPC_SYSROOT="$sysroot" -DVESKARRA_NATIVE_BUILD_DIR="$PWD/build" > /dev/null &&
     cmake --build build-ppc -j"$jobs" &&
     (cd build-ppc && ctest --output-on-failure -j"$jobs")
 }

@@ -8,9 +8,9 @@
 #include "demo/assets.h"
 #include "demo/demo_data.h"
 #include "demo/frame_loop.h"
-#include "demo/presentation.h"
 #include "demo/screen_mode.h"
 #include "host/sdl_host.h"
+#include "host/sdl_screen.h"
 #include "demo/startup.h"
 #include "player/player_control.h"
 
@@ -58,22 +58,10 @@ int main(int argc, char** argv)
     if (load_assets("data") != 0)
         return 1;
 
-    const uint32_t flags = screen_mode_flags(argc, argv);
-    // The picture is drawn in software and only copied to the screen: SDL's software
-    // renderer does that without loading a GL driver, which would take several times the
-    // demo's own memory. A choice made in the environment is kept.
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
-    setenv("SDL_RENDER_DRIVER", "software", 0);
-    // Audio is started on its own in open_music, so that a missing sound device does not
-    // keep the demo from starting.
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
-        return fail_sdl("cannot start SDL");
-    SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, flags);
+    SDL_Surface* screen = open_screen(screen_mode_flags(argc, argv));
     if (!screen)
-        return fail_sdl("cannot set the 640x480 video mode");
+        return fail_sdl("cannot open the 640x480 screen");
     const uint32_t rmask = screen->format->Rmask;
-    SDL_ShowCursor(SDL_DISABLE);
-    SDL_WM_SetCaption("Veskarra", nullptr);
 
     bind_sdl_host();
     open_music();
@@ -90,10 +78,7 @@ int main(int argc, char** argv)
         frame_fast_forward(state);
         handle_events(state);
         frame_finish(state);
-        swap_pixel_bytes(work_frame, rmask);
-        scale_2x(work_frame, static_cast<uint8_t*>(screen->pixels), screen->pitch);
-        SDL_UnlockSurface(screen);
-        SDL_Flip(screen);
+        show_work_frame(screen, rmask);
         if (state.quit_after_frame)
             break;
     }

@@ -1,0 +1,34 @@
+// The demo's SDL 1.2 screen and the presentation of each frame on it.
+#include "host/sdl_screen.h"
+
+#include <cstdlib>
+
+#include "demo/demo_data.h"
+#include "demo/presentation.h"
+
+SDL_Surface* open_screen(uint32_t flags)
+{
+    // The picture is drawn in software and only copied to the screen: SDL's software
+    // renderer does that without loading a GL driver, which would take several times the
+    // demo's own memory. A choice made in the environment is kept.
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    // Audio is started on its own (main's open_music), so that a missing sound device
+    // does not keep the demo from starting.
+    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
+        return nullptr;
+    SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, flags);
+    if (!screen)
+        return nullptr;
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_WM_SetCaption("Veskarra", nullptr);
+    return screen;
+}
+
+void show_work_frame(SDL_Surface* screen, uint32_t rmask)
+{
+    swap_pixel_bytes(work_frame, rmask);
+    scale_2x(work_frame, static_cast<uint8_t*>(screen->pixels), screen->pitch);
+    SDL_UnlockSurface(screen);
+    SDL_Flip(screen);
+}

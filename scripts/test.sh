@@ -3,7 +3,8 @@
 # binary under Xvfb (x86), then the portable core's tests cross-built for 32-bit big-endian
 # PowerPC and run under qemu-ppc; then the unit tests and the bad-data end-to-end test
 # with AddressSanitizer and UndefinedBehaviorSanitizer, and each libFuzzer target for a
-# bounded time (FUZZ_SECONDS, 20 by default; fuzz/README.md has the longer runs).
+# bounded time (FUZZ_SECONDS, 20 by default; fuzz/README.md has the longer runs); last,
+# the release package made by scripts/release.sh, unpacked and started as a stranger would.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh || exit 1
@@ -92,9 +93,16 @@ fuzz() {
   return "$status"
 }
 
+# The release: scripts/release.sh, then the package unpacked and started as a stranger would.
+release() {
+  scripts/release.sh --allow-dirty &&
+    bash tests/release/release_test.sh "$PWD" build-release/tools/capture/veskarra-capture
+}
+
 suite native native
 suite powerpc powerpc
 suite sanitize sanitize
 suite fuzz fuzz
+suite release release
 echo "suites: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -60,6 +60,12 @@ for f in "$name-linux-x86_64.tar.gz" "$name.mp4" "$name-src.tar.gz"; do
   grep -q "  $f\$" "$dist/SHA256SUMS" || fail "SHA256SUMS does not list $f"
 done
 echo "ok: SHA256SUMS holds for $(wc -l < "$dist/SHA256SUMS") files"
+[ "$(tar -xzOf "$dist/$name-src.tar.gz" "$name-src/VERSION" 2>/dev/null)" = "$version" ] ||
+  fail "the source archive has no $name-src/VERSION saying $version"
+if grep -q "  $name-web.zip\$" "$dist/SHA256SUMS"; then
+  unzip -l "$dist/$name-web.zip" | grep -q " $name-web/index.html\$" ||
+    fail "the web zip has no $name-web/index.html"
+fi
 
 # A fresh unpack into an empty folder, then read-only for everyone.
 unpack=$scratch/unpack

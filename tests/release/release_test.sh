@@ -107,11 +107,35 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
 home=$scratch/home
 runtime=$scratch/runtime
 mkdir -m 555 "$home" "$runtime"
+#
+# Where the machine allows a private mount namespace, the run also sees a system library
+# folder that holds nothing but the C library and the X, audio and GL stack: a folder of
+# links to those files alone is mounted over it, so SDL, libpng and zlib exist only in
+# the package.
+libdir=/usr/lib/x86_64-linux-gnu
+mkdir "$scratch/system" "$scratch/bare"
+for f in "$libdir"/*; do
+  b=${f##*/}
+  case $b in
+    lib*.so | lib*.so.*) [ -d "$f" ] || system_library "$b" || continue ;;
+  esac
+  ln -s "$scratch/system/$b" "$scratch/bare/$b"
+done
+# strace and setpriv are the test's tools, not the demo's: in the namespace they run
+# through the loader with the whole library folder, which their children do not inherit.
+start_demo='exec ${2:+"$2"} ${2:+--library-path "$0/system"} /usr/bin/strace -f -qq -o "$0/trace" -e trace=%file \
+  ${2:+"$2"} ${2:+--library-path "$0/system"} /usr/bin/setpriv --reuid="$1" --regid="$1" --clear-groups --inh-caps=-all -- \
+  env -i DISPLAY="$DISPLAY" HOME="$0/home" XDG_RUNTIME_DIR="$0/runtime" PATH=/usr/bin:/bin ./veskarra'
 cd "$package" || fail "cannot enter the package"
-strace -f -qq -o "$scratch/trace" -e trace=%file \
-  setpriv --reuid="$throwaway_uid" --regid="$throwaway_uid" --clear-groups --inh-caps=-all -- \
-  env -i DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin ./veskarra \
-  > "$scratch/out" 2> "$scratch/err" &
+if unshare -m --propagation private true 2>/dev/null; then
+  bare_run="a system library folder holding only the system's stack"
+  unshare -m --propagation private bash -c \
+    "mount --bind $libdir \"\$0/system\" && mount --bind \"\$0/bare\" $libdir && $start_demo" \
+    "$scratch" "$throwaway_uid" "$scratch/system/ld-linux-x86-64.so.2" > "$scratch/out" 2> "$scratch/err" &
+else
+  bare_run="the machine's library folders (no mount namespace here)"
+  bash -c "$start_demo" "$scratch" "$throwaway_uid" > "$scratch/out" 2> "$scratch/err" &
+fi
 pid=$!
 id=
 for _ in $(seq 300); do
@@ -154,7 +178,7 @@ while read -r path; do
   [ -n "$path" ] && check_library "$path" "the run"
 done <<< "$opened"
 grep -q "$package/lib/libSDL2-2.0.so.0" <<< "$opened" || fail "SDL2 was not loaded from the package"
-echo "ok: the run loaded $(sort -u <<< "$opened" | grep -c .) libraries, the non-system ones from lib/"
+echo "ok: the run loaded $(sort -u <<< "$opened" | grep -c .) libraries, the non-system ones from lib/, with $bare_run"
 
 # Nothing written: no successful open for writing or change to any file (devices aside).
 writes=$(grep -E '^[0-9]+ +(open(at)?\(.*O_(WRONLY|RDWR|CREAT|TRUNC)|creat\(|mkdir(at)?\(|unlink(at)?\(|rename(at2?)?\(|link(at)?\(|symlink(at)?\(|chmod\(|fchmodat\(|chown\(|fchownat\(|lchown\(|truncate\(|utimensat\(|mknod(at)?\()' "$scratch/trace" |

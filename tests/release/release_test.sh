@@ -107,7 +107,6 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
 home=$scratch/home
 runtime=$scratch/runtime
 mkdir -m 555 "$home" "$runtime"
-#
 # Where the machine allows a private mount namespace, the run also sees a system library
 # folder that holds nothing but the C library and the X, audio and GL stack: a folder of
 # links to those files alone is mounted over it, so SDL, libpng and zlib exist only in

@@ -10,7 +10,7 @@
 # scripts/release.sh; root only to start the demo as a throwaway user)
 set -u
 source_dir=$(cd "$1" && pwd)
-capture=$2
+capture=$(realpath "$2")
 dist=$source_dir/dist
 version=$(cat "$source_dir/VERSION")
 name=veskarra-$version
@@ -205,10 +205,11 @@ echo "ok: MP4 of one 1920x1080 H.264 and one AAC stream, ${whole_seconds} s for 
 
 # Its frame at 61 s against the capture tool's, both at 640x480.
 "$capture" --data "$package/data" --frame-at-ms 61000 --png frame.png --quiet || fail "capture at 61000 ms"
-ffmpeg -hide_banner -nostdin -ss 61 -i "$mp4" -i frame.png -filter_complex \
-  "[0:v]crop=1440:1080:240:0,scale=640:480:flags=neighbor,format=rgb24[v];[1:v]format=rgb24[c];[v][c]psnr" \
+at_61=$(awk -v r="$fps" 'BEGIN { split(r, f, "/"); printf "%d", 61 * f[1] / f[2] + 0.5 }')
+ffmpeg -hide_banner -nostdin -i "$mp4" -i frame.png -filter_complex \
+  "[0:v]select=eq(n\,$at_61),crop=1440:1080:240:0,scale=640:480:flags=neighbor,format=rgb24[v];[1:v]format=rgb24[c];[v][c]psnr" \
   -frames:v 1 -f null - > psnr.log 2>&1 || fail "ffmpeg psnr: $(tail -n 3 psnr.log)"
 psnr=$(grep -o 'average:[0-9.inf]*' psnr.log | tail -n 1 | cut -d: -f2)
 [ -n "$psnr" ] || fail "no PSNR: $(tail -n 3 psnr.log)"
 awk -v p="$psnr" 'BEGIN { exit !(p == "inf" || p + 0 >= 35) }' || fail "PSNR at 61 s: $psnr dB"
-echo "ok: the MP4's frame at 61 s has a PSNR of $psnr dB against the capture's"
+echo "ok: the MP4's frame at 61 s (number $at_61) has a PSNR of $psnr dB against the capture's"

@@ -3,9 +3,10 @@
 # warm machine pays nothing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libpng-dev googletest libgtest-dev
-          xvfb xauth xdotool imagemagick g++-powerpc-linux-gnu qemu-user ffmpeg
+          xvfb xauth xdotool imagemagick openbox x11-utils
+          libx11-dev libxfixes-dev g++-powerpc-linux-gnu qemu-user ffmpeg
           clang libclang-rt-14-dev valgrind libbenchmark-dev python3
-          openbox x11-utils strace procps zip unzip)
+          strace procps zip unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

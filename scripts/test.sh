@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
+# Usage: scripts/test.sh [SUITE...]   (native powerpc sanitize fuzz tsan release; all by default)
 # Builds and runs every test: unit tests, forge checks and end-to-end tests of the real
 # binary under Xvfb (x86), then the portable core's tests cross-built for 32-bit big-endian
 # PowerPC and run under qemu-ppc; then the unit tests and the bad-data end-to-end test
 # with AddressSanitizer and UndefinedBehaviorSanitizer, and each libFuzzer target for a
-# bounded time (FUZZ_SECONDS, 20 by default; fuzz/README.md has the longer runs); last,
-# the release package made by scripts/release.sh, unpacked and started as a stranger would.
+# bounded time (FUZZ_SECONDS, 20 by default; fuzz/README.md has the longer runs), and the
+# fast-forward against the audio thread with ThreadSanitizer; last, the release package
+# made by scripts/release.sh, unpacked and started as a stranger would.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh || exit 1
 jobs=$(nproc)
 passed=0
 failed=0
+only=" $* "   # suites named on the command line, or all when none is
 suite() {   # suite NAME COMMAND...: runs one suite and counts it
   local name=$1; shift
+  [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || return 0
   echo "=== $name"
   if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "=== $name FAILED"; fi
 }
@@ -70,27 +74,44 @@ sanitize_capture() {
 }
 
 # libFuzzer targets built with clang; new inputs go to a scratch corpus, the committed
-# seeds are only read. A crash, a sanitizer report or a leak fails the suite.
+# seeds are only read. A crash, a sanitizer report, a leak or a timeout fails the suite,
+# and the input that caused it is kept in build-fuzz/artifacts/ (named TARGET-crash-...,
+# TARGET-leak-..., TARGET-timeout-...), whose paths are printed.
 fuzz() {
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVESKARRA_FUZZ=ON -DVESKARRA_SANITIZE=address,undefined > /dev/null &&
     cmake --build build-fuzz -j"$jobs" --target fuzz_picture fuzz_module fuzz_model || return 1
-  local scratch target status=0
+  local scratch target status=0 artifacts=$PWD/build-fuzz/artifacts found
   scratch=$(mktemp -d) || return 1
+  mkdir -p "$artifacts" || return 1
   for target in picture module model; do
     mkdir -p "$scratch/$target"
     build-fuzz/fuzz/fuzz_$target -max_total_time="${FUZZ_SECONDS:-20}" -print_final_stats=1 \
-      -artifact_prefix="$scratch/" "$scratch/$target" "fuzz/corpus/$target" \
+      -artifact_prefix="$artifacts/$target-" "$scratch/$target" "fuzz/corpus/$target" \
       > "$scratch/$target.log" 2>&1
     if [ $? -ne 0 ]; then
       status=1
       tail -n 60 "$scratch/$target.log"
-      ls "$scratch"/crash-* "$scratch"/leak-* "$scratch"/timeout-* 2>/dev/null
+      cp "$scratch/$target.log" "$artifacts/$target.log"
+      echo "fuzz_$target failed; its log: $artifacts/$target.log"
     fi
+    found=$(grep -o "Test unit written to .*" "$scratch/$target.log" | sed 's/^Test unit written to //')
+    [ -z "$found" ] || echo "fuzz_$target input kept: $found"
     echo "fuzz_$target: $(grep -E '^#[0-9]+[[:space:]]+DONE' "$scratch/$target.log" | tail -n 1)"
   done
   rm -rf "$scratch"
   return "$status"
+}
+
+# ThreadSanitizer: the real binary with Space held for some seconds while the audio thread
+# plays (the main thread's fast-forward steps and the callback drive the same player), then
+# Escape. Uses the data/ the native build forged.
+tsan() {
+  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKARRA_SANITIZE=thread \
+        --log-level=WARNING &&
+    cmake --build build-tsan -j"$jobs" --target veskarra &&
+    { [ -f data/trevakul_4.mod ] || cmake --build build-tsan -j"$jobs" --target data; } &&
+    bash tests/e2e/tsan_fast_forward.sh build-tsan/veskarra "$PWD" disk "${TSAN_SECONDS:-8}"
 }
 
 # The release: scripts/release.sh, then the package unpacked and started as a stranger would.
@@ -103,6 +124,7 @@ suite native native
 suite powerpc powerpc
 suite sanitize sanitize
 suite fuzz fuzz
+suite tsan tsan
 suite release release
 echo "suites: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

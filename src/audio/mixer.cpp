@@ -15,7 +15,7 @@ struct sample_entry {
     const int8_t* data;   // first byte inside the module image, not owned
     uint32_t length;
     uint32_t loop_start;
-    uint32_t loop_end;    // inclusive; at most length (the byte at length may be read)
+    uint32_t loop_end;    // inclusive; may lie past length (the loop reads on into the image)
     int looped;
 };
 
@@ -52,23 +52,10 @@ int mixer_add_sample(int index, const int8_t* data, int length, int loop_start, 
     if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(mixer_max_samples))
         return 1;
     sample_entry& s = mixer.samples[index];
-    uint32_t len = static_cast<uint32_t>(length);
-    uint32_t start = static_cast<uint32_t>(loop_start);
-    uint32_t end = static_cast<uint32_t>(loop_end);
-    // The loader takes loop start and length from the file unchecked. The voice reads up to
-    // the byte at loop_end and restarts at loop_start + 1, so both are kept within
-    // 0..length: the byte one past the sample stays readable (it is inside the module
-    // buffer), nothing further is.
-    if (end > len)
-        end = len;
-    if (len == 0)
-        start = 0;
-    else if (start >= len)
-        start = len - 1;
     s.data = data;
-    s.length = len;
-    s.loop_start = start;
-    s.loop_end = end;
+    s.length = static_cast<uint32_t>(length);
+    s.loop_start = static_cast<uint32_t>(loop_start);
+    s.loop_end = static_cast<uint32_t>(loop_end);
     s.looped = looped;
     return 1;
 }
@@ -143,35 +130,120 @@ void mixer_set_period(int period)
 }
 
 // --- rendering ---
+//
+// The voices are rendered in chunks of up to mix_chunk frames. Each chunk is summed, voice
+// after voice, into 64-bit words of both channels of a frame, and each frame is written
+// once: adding the voices one by one modulo 2^16 gives the same samples as adding their
+// sum once. Within a voice, the frames before its next loop wrap or sample end are counted
+// first and mixed as one straight run; only the frame that wraps or ends takes the
+// per-frame rule.
 
-// Adds one voice into `frames` frames (or only advances it when stream is null).
-// Positions are 32.32 byte indexes; the position advances before the byte is read.
-void mix_voice(mixer_voice& v, int16_t* stream, int frames, uint32_t left_gain,
-               uint32_t right_gain)
+constexpr int mix_chunk = 512;
+constexpr uint64_t no_event = ~uint64_t(0);
+// Added to a frame word before its halves are split: 2^31 in the left half makes any sum of
+// left products of up to 32 voices (each within +-2^22) non-negative there, so the right
+// half is exact; and 2^31 is 0 modulo 2^16, so it vanishes from the left sample.
+constexpr uint64_t frame_bias = uint64_t(1) << 31;
+
+// Both gains of a voice in one 64-bit factor, left in the low half and right in the high
+// half, each reduced to a signed 16-bit value (s * gain modulo 2^16 only depends on gain
+// modulo 2^16). A byte times this factor is then both products at once, exactly.
+uint64_t packed_gains(uint32_t left_gain, uint32_t right_gain)
 {
-    uint16_t* out = reinterpret_cast<uint16_t*>(stream);
-    for (int f = 0; f < frames; ++f) {
-        uint32_t old_fraction = v.fraction;
-        v.fraction += v.step_fraction;
-        v.position += v.step + (v.fraction < old_fraction ? 1u : 0u);
-        if (v.looped) {
-            if (v.position > v.loop_end)
-                v.position = v.loop_start + 1;
-        } else if (v.position >= v.length) {
-            v.volume = 0;
-            v.position = 0;
-            v.step = 0;
-            v.step_fraction = 0;
-            return;
-        }
-        if (out) {
-            // Sums wrap modulo 2^16: computed in uint32_t, stored through uint16_t.
-            uint32_t s = static_cast<uint32_t>(static_cast<int32_t>(v.data[v.position]));
-            out[0] = static_cast<uint16_t>(out[0] + s * left_gain);
-            out[1] = static_cast<uint16_t>(out[1] + s * right_gain);
-            out += 2;
-        }
+    const int64_t left = int16_t(uint16_t(left_gain));
+    const int64_t right = int16_t(uint16_t(right_gain));
+    return uint64_t(left) + (uint64_t(right) << 32);
+}
+
+// Frames that can be mixed straight from the 32.32 position `p` with the 32.32 step `d`
+// (both modulo 2^64; a step above 2^63 runs backwards) before one whose whole position
+// lies past `last`, the highest byte index that needs no wrap or end. Counts only frames
+// certain to need neither: 0 means "take the next frame by the per-frame rule".
+uint64_t frames_before_event(uint64_t p, uint64_t d, uint32_t last)
+{
+    if (last == 0xFFFFFFFFu)
+        return no_event;             // no whole position lies past it
+    const uint64_t limit = (uint64_t(last) + 1) << 32;
+    if (d < (uint64_t(1) << 63)) {   // forward or still
+        if (p >= limit)
+            return 0;
+        if (d == 0)
+            return no_event;
+        return (limit - 1 - p) / d;  // frames j with p + j * d < limit
     }
+    // Backward: positions fall from p and stay at or below it until they pass below 0.
+    if ((p >> 32) > last)
+        return 0;
+    return p / (0 - d);
+}
+
+// Adds `frames` frames of one voice into `sum` (or only advances it when sum is null); the
+// first voice of a chunk stores instead of adding. Returns the frames it covered: fewer
+// than `frames` when the one-shot voice ended. Positions are 32.32 byte indexes; the
+// position advances before the byte is read.
+template <bool store>
+int mix_voice(mixer_voice& v, uint64_t* sum, int frames, uint64_t gains)
+{
+    const int8_t* const data = v.data;
+    const uint64_t d = (uint64_t(v.step) << 32) | v.step_fraction;
+    const uint32_t last = v.looped ? v.loop_end : v.length - 1;
+    uint64_t p = (uint64_t(v.position) << 32) | v.fraction;
+    int f = 0;
+    while (f < frames) {
+        const uint64_t straight = frames_before_event(p, d, last);
+        if (straight == 0) {
+            // The per-frame rule: advance, then wrap the loop or end the one-shot voice.
+            p += d;
+            uint32_t position = uint32_t(p >> 32);
+            if (v.looped) {
+                if (position > v.loop_end) {
+                    position = v.loop_start + 1;
+                    p = (uint64_t(position) << 32) | uint32_t(p);
+                }
+            } else if (position >= v.length) {
+                v.volume = 0;
+                v.position = 0;
+                v.fraction = uint32_t(p);
+                v.step = 0;
+                v.step_fraction = 0;
+                return f;
+            }
+            if (sum) {
+                const uint64_t product = uint64_t(int64_t(data[position])) * gains;
+                sum[f] = store ? product : sum[f] + product;
+            }
+            ++f;
+            continue;
+        }
+        const int run = straight < uint64_t(frames - f) ? int(straight) : frames - f;
+        if (sum) {
+            // The 32.32 addition in two 32-bit halves with the carry: fraction, then whole.
+            uint32_t fraction = uint32_t(p), position = uint32_t(p >> 32);
+            const uint32_t step_fraction = uint32_t(d), step = uint32_t(d >> 32);
+            uint64_t* out = sum + f;
+            auto one_frame = [&](uint64_t* at) {
+                const uint32_t next = fraction + step_fraction;
+                position += step + (next < fraction ? 1u : 0u);
+                fraction = next;
+                const uint64_t product = uint64_t(int64_t(data[position])) * gains;
+                *at = store ? product : *at + product;
+            };
+            // Two frames a pass: half the loop's own instructions.
+            for (int pairs = run >> 1; pairs > 0; --pairs, out += 2) {
+                one_frame(out);
+                one_frame(out + 1);
+            }
+            if (run & 1)
+                one_frame(out);
+            p = (uint64_t(position) << 32) | fraction;
+        } else {
+            p += uint64_t(run) * d;
+        }
+        f += run;
+    }
+    v.position = uint32_t(p >> 32);
+    v.fraction = uint32_t(p);
+    return frames;
 }
 
 } // namespace
@@ -225,16 +297,55 @@ void mixer_render(int16_t* stream, int frames)
         }
     }
     const uint32_t master = static_cast<uint32_t>(mixer.master_volume);
+    uint64_t gains[mixer_max_channels];
     for (int c = 0; c < channels; ++c) {
-        mixer_voice& v = mixer.voices[c];
+        const mixer_voice& v = mixer.voices[c];
         // (master * volume * pan >> 7) / 63, unsigned and truncating: the same as / 8064.
         const uint32_t volume = static_cast<uint32_t>(v.volume);
         const uint32_t pan = static_cast<uint32_t>(v.panning);
         const uint32_t left_gain = ((master * volume * pan) >> 7) / 63;
         const uint32_t right_gain = ((master * volume * (255u - pan)) >> 7) / 63;
-        if (v.length == 0 || v.volume == 0 || v.data == nullptr)
-            continue;
-        mix_voice(v, stream, frames, left_gain, right_gain);
+        gains[c] = packed_gains(left_gain, right_gain);
+    }
+    uint16_t* out = reinterpret_cast<uint16_t*>(stream);
+    uint64_t sum[mix_chunk];
+    for (int done = 0; done < frames;) {
+        const int n = frames - done < mix_chunk ? frames - done : mix_chunk;
+        bool mixed = false;
+        for (int c = 0; c < channels; ++c) {
+            mixer_voice& v = mixer.voices[c];
+            // A voice that ended in an earlier chunk has volume 0 and stays silent.
+            if (v.length == 0 || v.volume == 0 || v.data == nullptr)
+                continue;
+            if (!out) {
+                mix_voice<false>(v, nullptr, n, gains[c]);
+            } else if (!mixed) {
+                for (int f = mix_voice<true>(v, sum, n, gains[c]); f < n; ++f)
+                    sum[f] = 0;
+                mixed = true;
+            } else {
+                mix_voice<false>(v, sum, n, gains[c]);
+            }
+        }
+        if (mixed) {
+            // Sums wrap modulo 2^16: the left sum is the low half, the right sum the high
+            // half once the bias keeps the left half from borrowing.
+            auto write_frame = [&](int f) {
+                const uint64_t both = sum[f];
+                out[2 * f] = uint16_t(out[2 * f] + uint32_t(both));
+                out[2 * f + 1] = uint16_t(out[2 * f + 1] + uint32_t((both + frame_bias) >> 32));
+            };
+            int f = 0;
+            for (; f + 2 <= n; f += 2) {
+                write_frame(f);
+                write_frame(f + 1);
+            }
+            if (f < n)
+                write_frame(f);
+        }
+        if (out)
+            out += 2 * n;
+        done += n;
     }
 }
 

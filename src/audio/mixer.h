@@ -1,8 +1,10 @@
 // The software mixer: up to 32 channels of signed 8-bit samples added into interleaved
 // stereo 16-bit native words, no interpolation, no clipping (sums wrap).
-// It never allocates and keeps no buffer of its own. Indexes outside its tables (channel or
-// sample numbers of 32 or more) are dropped, and loop bounds are clamped where a sample is
-// registered, so a voice never reads outside bytes 0..length of its sample.
+// It never allocates and keeps no buffer between calls (mixer_render sums up to 512 frames
+// at a time in 4 KiB on its stack). Indexes outside its tables (channel or
+// sample numbers of 32 or more) are dropped. Sample entries are stored as given: a voice
+// reads bytes 0..length - 1 of its sample and, while looped, up to the byte at loop_end,
+// which may lie past the sample; the module loader registers only loops inside the buffer.
 #pragma once
 #include <cstdint>
 

@@ -3,6 +3,21 @@
 // Failure is a 0 result with "SDL audio error" in driver_error. Rates below 44100 are
 // refused: the device is then asked for nothing and the table stays as it was.
 #pragma once
+#include <cstdint>
+
+// The device's sample format, in SDL 1.2's codes: signed 16-bit words in the machine's own
+// byte order, the words the mixer writes. Most significant byte first (0x9010) on a
+// big-endian host, least significant first (0x8010) on a little-endian one.
+constexpr uint16_t audio_s16_lsb = 0x8010;
+constexpr uint16_t audio_s16_msb = 0x9010;
+constexpr uint16_t device_sample_format()
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return audio_s16_msb;
+#else
+    return audio_s16_lsb;
+#endif
+}
 
 int sdl_audio_register(int rate, int frames);
 int sdl_audio_open(int rate, int frames);

@@ -9,12 +9,22 @@
 #include "player/player_control.h"
 #include "player/position_clock.h"
 
-void frame_draw_scene(frame_loop_state& state)
+void frame_begin(frame_loop_state& state)
 {
     update_music_position();
     state.now = int32_t(host_ticks());
+}
+
+void frame_scene(frame_loop_state& state)
+{
     scene_timeline(state.now);
     state.quit_after_frame = uint32_t(music_position()) > last_position;
+}
+
+void frame_draw_scene(frame_loop_state& state)
+{
+    frame_begin(state);
+    frame_scene(state);
 }
 
 void frame_fast_forward(frame_loop_state& state)
@@ -25,6 +35,14 @@ void frame_fast_forward(frame_loop_state& state)
     audio_fill(nullptr, nullptr, 44100);
     host_unlock_audio();
     state.last_ff_step = state.now / 10;
+}
+
+void frame_key(frame_loop_state& state, bool pressed, int32_t key)
+{
+    if (key == key_space)
+        state.fast_forward = pressed;
+    else if (key == key_escape && pressed)
+        state.quit_after_frame = true;
 }
 
 void frame_finish(const frame_loop_state& state)

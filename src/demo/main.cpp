@@ -36,17 +36,17 @@ void open_music()
         player_open(44100, 4096);
 }
 
-// Takes every pending event; only Space and Escape mean anything.
+static_assert(SDLK_ESCAPE == key_escape && SDLK_SPACE == key_space,
+              "the frame loop's key symbols are SDL's");
+
+// Takes every pending event in arrival order and hands the key events to the frame loop,
+// which acts on Space and Escape only; everything else is dropped.
 void handle_events(frame_loop_state& state)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_SPACE)
-            state.fast_forward = true;
-        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
-            state.quit_after_frame = true;
-        else if (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_SPACE)
-            state.fast_forward = false;
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+            frame_key(state, event.type == SDL_KEYDOWN, int32_t(event.key.keysym.sym));
     }
 }
 
@@ -81,8 +81,11 @@ int main(int argc, char** argv)
 
     frame_loop_state state;
     for (;;) {
-        frame_draw_scene(state);
+        frame_begin(state);
+        // Locked from before the scene until the doubled frame is on it; the result is
+        // not examined.
         SDL_LockSurface(screen);
+        frame_scene(state);
         frame_fast_forward(state);
         handle_events(state);
         frame_finish(state);

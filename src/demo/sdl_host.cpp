@@ -1,10 +1,51 @@
 // The host seam bound to SDL 1.2: clock, audio lock, audio device and timer.
 #include <SDL.h>
+#include <dlfcn.h>
 
+#include "audio/sdl_audio.h"
 #include "demo/sdl_host.h"
 #include "host/host.h"
 
 namespace {
+
+// libasound prints every failed step of opening a device on standard error, eight lines
+// when there is no sound card, through an error handler that a program may replace. SDL
+// says why the open failed in its own error text, which the demo prints in one line, so
+// while SDL opens the device the handler drops those lines. The default handler is back
+// as soon as the open returns: errors while the music plays are printed as usual. Nothing
+// is done when SDL has not loaded libasound.
+using alsa_error_handler = void (*)(const char* file, int line, const char* function, int err,
+                                    const char* format, ...);
+using alsa_set_error_handler = int (*)(alsa_error_handler handler);
+
+void drop_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+struct alsa_quiet {
+    void* library = nullptr;
+    alsa_set_error_handler set_handler = nullptr;
+};
+
+alsa_quiet quiet_alsa_messages()
+{
+    alsa_quiet quiet;
+    quiet.library = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!quiet.library)
+        return quiet;
+    quiet.set_handler = reinterpret_cast<alsa_set_error_handler>(
+        dlsym(quiet.library, "snd_lib_error_set_handler"));
+    if (quiet.set_handler)
+        quiet.set_handler(drop_alsa_message);
+    return quiet;
+}
+
+void restore_alsa_messages(alsa_quiet& quiet)
+{
+    if (quiet.set_handler)
+        quiet.set_handler(nullptr);   // libasound's own handler again
+    if (quiet.library)
+        dlclose(quiet.library);
+    quiet = alsa_quiet();
+}
 
 uint32_t sdl_get_ticks() { return SDL_GetTicks(); }
 void sdl_lock_audio() { SDL_LockAudio(); }
@@ -16,12 +57,16 @@ int sdl_open_audio(int rate, int frames, host_audio_callback callback, int* gran
     SDL_AudioSpec obtained = {};
     desired.freq = rate;
     // The mixer writes signed 16-bit words in the machine's own byte order.
-    desired.format = AUDIO_S16SYS;
+    static_assert(device_sample_format() == AUDIO_S16SYS, "the device takes the mixer's words");
+    desired.format = device_sample_format();
     desired.channels = 2;
     desired.samples = Uint16(frames);
     desired.callback = callback;
     desired.userdata = nullptr;
-    if (SDL_OpenAudio(&desired, &obtained) < 0)
+    alsa_quiet quiet = quiet_alsa_messages();
+    const int opened = SDL_OpenAudio(&desired, &obtained);
+    restore_alsa_messages(quiet);
+    if (opened < 0)
         return 0;
     *granted_frames = obtained.samples;
     return 1;

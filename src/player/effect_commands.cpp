@@ -112,10 +112,10 @@ void pt_first_tick_command(int c, const pattern_cell& cell) {
         sound_driver.set_volume(ch.ch_volume);
         break;
     case 0xD00: {
-        // Two decimal digits, unchecked (D1F is row 25); a row past the pattern's end
-        // starts the next pattern at its top.
-        const int32_t break_row = static_cast<int32_t>((x >> 4) * 10 + (x & 0x0F));
-        player.break_row = break_row > static_cast<int32_t>(last_row) ? 0 : break_row;
+        // Two decimal digits, unchecked (D1F is row 25, D9F row 105). A row past 63 is
+        // played as one row beyond the pattern's end; the row step after it moves on to the
+        // following order entry at its top.
+        player.break_row = static_cast<int32_t>((x >> 4) * 10 + (x & 0x0F));
         player.row = last_row;
         break;
     }

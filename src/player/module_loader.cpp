@@ -1,7 +1,9 @@
 // The MOD loader: reads the header, finds the channel count by the format tag, converts the
 // patterns in place and registers the samples with the output driver. Owns the loader state.
 // Every size in the image is checked against the image and its buffer before anything is
-// converted or registered, so a refused module leaves the image as it was.
+// converted or registered, so a refused module leaves the image as it was. A sample loop
+// may run past its sample into the bytes that follow; it is shortened only where it would
+// reach past the buffer.
 #include "player/module_loader.h"
 
 #include <cstring>
@@ -59,16 +61,14 @@ int32_t channels_of_tag(const char* tag) {
     return 0;
 }
 
-// Bytes of a sample the mixer may read: a looped voice reads up to and including the byte
-// at loop_end, a one-shot voice up to its last byte.
-uint32_t sample_reach(int n) {
-    uint32_t reach = static_cast<uint32_t>(sample_length[n]);
-    if (sample_loop_length[n] > 2) {
-        uint32_t loop_reach =
-            static_cast<uint32_t>(sample_loop_start[n] + sample_loop_length[n]) + 1;
-        if (loop_reach > reach) reach = loop_reach;
-    }
-    return reach;
+// A looped voice reads up to and including the byte at loop_end and wraps to the byte at
+// loop_start + 1; a one-shot voice reads bytes 0..length - 1. A loop that runs past its
+// sample plays the bytes that follow it in the image. Only a loop that would reach past
+// the buffer (`readable` bytes from the sample's first byte, never fewer than its length)
+// is shortened: loop_end to the buffer's last byte, and loop_start to below loop_end.
+void clamp_loop_to_buffer(uint32_t readable, uint32_t& loop_start, uint32_t& loop_end) {
+    if (loop_end >= readable) loop_end = readable - 1;
+    if (loop_start >= loop_end) loop_start = loop_end - 1;
 }
 
 }  // namespace
@@ -148,7 +148,7 @@ int32_t pt_takemod(uint8_t* module, uint32_t image_size, uint32_t buffer_size) {
     uint32_t offset = samples_offset;
     for (int n = 1; n < max_samples; n++) {
         if (sample_length[n] <= 0) continue;
-        if (offset + sample_reach(n) > buffer_size) {
+        if (offset + static_cast<uint32_t>(sample_length[n]) > buffer_size) {
             return refuse("pt_takemod error: sample data runs past the end of the buffer!");
         }
         offset += static_cast<uint32_t>(sample_length[n]);
@@ -163,9 +163,12 @@ int32_t pt_takemod(uint8_t* module, uint32_t image_size, uint32_t buffer_size) {
     for (int n = 1; n < max_samples; n++) {
         if (sample_length[n] <= 0) continue;
         const int32_t looped = sample_loop_length[n] > 2 ? 1 : 0;
+        uint32_t loop_start = static_cast<uint32_t>(sample_loop_start[n]);
+        uint32_t loop_end = loop_start + static_cast<uint32_t>(sample_loop_length[n]);
+        if (looped) clamp_loop_to_buffer(buffer_size - pt_cursor, loop_start, loop_end);
         sound_driver.add_sample(n, reinterpret_cast<const int8_t*>(pt_module + pt_cursor),
-                                sample_length[n], sample_loop_start[n],
-                                sample_loop_start[n] + sample_loop_length[n], looped);
+                                sample_length[n], static_cast<int>(loop_start),
+                                static_cast<int>(loop_end), looped);
         pt_cursor += static_cast<uint32_t>(sample_length[n]);
     }
     sound_driver.set_channels(player.num_channels);

@@ -1,9 +1,11 @@
 // The module loader: parses a MOD image in place into the replayer's tables and hands its
 // samples to the output driver. Failure is a 0 result with the reason in pt_error.
 // It never reads or writes outside the `buffer_size` bytes at `module`: a module whose
-// patterns lie past the image, whose samples lie past the buffer, whose order list names a
-// pattern above 127, whose song length is above 128 or that is shorter than its header is
-// refused like one with an unknown tag, before any byte of the image is changed.
+// patterns lie past the image, whose sample data lies past the buffer, whose order list
+// names a pattern above 127, whose song length is above 128 or that is shorter than its
+// header is refused like one with an unknown tag, before any byte of the image is changed.
+// Sample loops are handed to the driver as the file gives them, except that a loop the
+// mixer would play past the end of the buffer is shortened to end on its last byte.
 #pragma once
 #include <cstdint>
 

@@ -61,6 +61,26 @@ void first_tick_channel(int c, const pattern_cell& cell) {
     pt_first_tick_command(c, cell);
 }
 
+// An empty row of every channel: no sample, no note, no command.
+struct row_of_cells {
+    uint8_t bytes[max_channels * 4];
+};
+constexpr row_of_cells make_empty_row() {
+    row_of_cells row{};
+    for (int c = 0; c < max_channels; c++) row.bytes[4 * c + 1] = no_note;
+    return row;
+}
+constexpr row_of_cells empty_row = make_empty_row();
+
+// Cells of `row` of pattern `pattern`. A pattern break to a row past 63 reads on into the
+// patterns stored after this one; past the last stored pattern the bytes are sample data
+// or lie beyond the image, so that row plays as an empty one.
+const uint8_t* row_cells(uint32_t pattern, uint32_t row) {
+    const uint32_t stored_rows = (static_cast<uint32_t>(highest_pattern) + 1) * 64;
+    if (pattern * 64 + row >= stored_rows) return empty_row.bytes;
+    return player.patterns[pattern] + row * static_cast<uint32_t>(player.num_channels) * 4;
+}
+
 // The row step: next row, or the next order entry's pattern after row 63. Returns false
 // when a pattern delay takes this tick instead.
 bool step_row() {
@@ -85,8 +105,7 @@ bool step_row() {
     // Bxx together with a later channel's E6x leaves the row inside the pattern with `order`
     // already moved; an entry outside the order list then plays the restart entry.
     if (player.order < 0 || player.order > 127) player.order = player.restart_order;
-    player.row_ptr = player.patterns[player.order_list[player.order]] +
-                     player.row * static_cast<uint32_t>(player.num_channels) * 4;
+    player.row_ptr = row_cells(player.order_list[player.order], player.row);
     return true;
 }
 

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "module_builder.h"
+#include "player/module_loader.h"
+#include "player/replayer.h"
 #include "player/sound_driver.h"
 
 namespace {
@@ -377,32 +380,82 @@ TEST_F(MixerTest, out_of_table_channels_and_samples_are_dropped)
     EXPECT_EQ(32, mixer_channel_count());
     sound_driver.set_channels(1000000);
     EXPECT_EQ(32, mixer_channel_count());
+    // All 32 channels, none beyond: each adds its byte 1 once (left gain 1, right 128).
+    std::vector<int8_t> ones(9, 1);
+    add(2, ones, 8, 0, 0, 0);
+    for (int ch = 0; ch < mixer_max_channels; ++ch)
+        play(ch, 2, 0);
     std::vector<int16_t> stream(2 * 16, 0);
-    mixer_render(stream.data(), 16);   // all 32 channels, none beyond
+    mixer_render(stream.data(), 16);
+    for (int f = 0; f < 16; ++f) {
+        EXPECT_EQ(32, stream[2 * f]) << f;
+        EXPECT_EQ(32 * 128, stream[2 * f + 1]) << f;
+    }
 }
 
-TEST_F(MixerTest, loop_bounds_past_the_sample_are_clamped_to_its_end)
+// Loop bounds are kept as registered, also past the sample's length: the voice reads on
+// into the bytes that follow (in a module image, the next sample), and the loop end, not
+// the length, decides where set_position stops the looping.
+TEST_F(MixerTest, loops_past_the_sample_read_on_into_the_following_bytes)
 {
-    struct Case { int length, loop_start, loop_end; uint32_t start, end; };
+    struct Case {
+        const char* name;
+        int loop_start, loop_end;
+        uint32_t offset;
+        std::vector<int> heard;
+    };
     const Case cases[] = {
-        {8, 4, 100, 4, 8},          // loop end far past: clamped to the byte after the sample
-        {8, 50, 100, 7, 8},         // loop start past the sample too: wraps to the end byte
-        {8, -1, -1, 7, 8},          // huge as unsigned
-        {8, 2, 8, 2, 8},            // valid loop to the end: unchanged
+        {"loop end past the sample", 4, 12, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 5, 6}},
+        {"loop wholly past the sample", 10, 13, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 11, 12, 13, 11}},
+        {"offset past the length but not the loop end: still looped", 4, 12, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 5}},
+        {"offset past the loop end: plays once to the end", 2, 5, 6, {7, 0, 0}},
     };
     for (const Case& c : cases) {
-        start(unit_rate / 3);
-        std::vector<int8_t> bytes = ramp(c.length + 1);   // exactly one byte past the sample
-        add(1, bytes, c.length, c.loop_start, c.loop_end, 1);
-        play(0, 1, 1);
-        const mixer_voice& r = mixer_request_of(0);
-        EXPECT_EQ(c.start, r.loop_start) << c.loop_start << ".." << c.loop_end;
-        EXPECT_EQ(c.end, r.loop_end) << c.loop_start << ".." << c.loop_end;
-        for (int heard : render_left(50)) {
-            EXPECT_GE(heard, 0);
-            EXPECT_LE(heard, c.length);
-        }
+        start(unit_rate);
+        std::vector<int8_t> bytes = ramp(16);   // the sample is the first 8
+        add(1, bytes, 8, c.loop_start, c.loop_end, 1);
+        play(0, 1, 1, pan_left_unit, c.offset);
+        EXPECT_EQ(c.heard, render_left(static_cast<int>(c.heard.size()))) << c.name;
     }
+}
+
+// A hand-made module whose sample 1 (8 bytes, 16..23) loops from byte 4 to byte 16, on into
+// sample 2 (32..47): through the loader the loop reaches the mixer as the file gives it.
+TEST_F(MixerTest, module_loop_overrunning_its_sample_plays_the_next_samples_bytes)
+{
+    start(unit_rate);
+    replayer_reset_state();
+    module_loader_reset_state();
+    module_builder builder;
+    builder.orders({0}).sample(1, {4, 0, 64, 2, 6}).sample(2, {8, 0, 64, 0, 1});
+    module_buffer buffer(builder.build(), 0);
+    ASSERT_EQ(1, pt_takemod(buffer.data(), buffer.image_size, buffer.buffer_size())) << pt_error;
+    sound_driver.set_channels(1);
+    play(0, 1, 1);
+    const std::vector<int> heard = {17, 18, 19, 20, 21, 22, 23, 32, 33, 34, 35, 36, 37, 38, 39, 40, 21, 22};
+    EXPECT_EQ(heard, render_left(static_cast<int>(heard.size())));
+    replayer_reset_state();
+    module_loader_reset_state();
+}
+
+// Period 0 stops the advance: the voice adds the byte it stands on to every frame, over
+// several stretches, until a new period moves it on.
+TEST_F(MixerTest, period_0_holds_the_voice_on_one_byte)
+{
+    start(unit_rate);
+    std::vector<int8_t> bytes = ramp(21);
+    add(1, bytes, 20, 0, 0, 0);
+    play(0, 1, 1);
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), render_left(3));
+    sound_driver.select_channel(0);
+    sound_driver.set_period(0);
+    for (int stretch = 0; stretch < 3; ++stretch)
+        EXPECT_EQ((std::vector<int>{3, 3, 3, 3}), render_left(4)) << stretch;
+    EXPECT_EQ(3u, mixer_voice_of(0).position);
+    EXPECT_EQ(0u, mixer_voice_of(0).step);
+    EXPECT_EQ(0u, mixer_voice_of(0).step_fraction);
+    sound_driver.set_period(1);
+    EXPECT_EQ((std::vector<int>{4, 5}), render_left(2));
 }
 
 } // namespace

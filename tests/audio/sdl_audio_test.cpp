@@ -101,6 +101,18 @@ TEST_F(SdlAudioTest, failed_open_fills_nothing_and_leaves_the_error_text)
     EXPECT_EQ(0, std::memcmp(&before, &sound_driver, sizeof before));
 }
 
+// The device is asked for the words the mixer writes: signed 16-bit in the order this
+// machine stores them, found here by looking at the bytes of a stored word. On the
+// big-endian target (the powerpc run of this test) that is 0x9010, most significant first.
+TEST_F(SdlAudioTest, device_format_is_signed_16_bit_in_the_hosts_byte_order)
+{
+    const uint16_t word = 0x0102;
+    uint8_t first_byte = 0;
+    std::memcpy(&first_byte, &word, 1);
+    const bool big_endian = first_byte == 0x01;
+    EXPECT_EQ(big_endian ? 0x9010 : 0x8010, device_sample_format());
+}
+
 // The mixer writes signed 16-bit words only; rates below 44100 would have asked the device
 // for unsigned 8-bit samples, so they are refused without asking the device at all.
 TEST_F(SdlAudioTest, rates_below_44100_are_refused_and_higher_ones_opened)

@@ -2,8 +2,6 @@
 // through the player and a virtual audio device, started at time 0 and again close to
 // 9999999 ms (the "not stamped" mark of the row table), the grain far past t = 12853, and
 // no heap use by the loop once start-up is over.
-#include <malloc.h>
-
 #include <climits>
 #include <memory>
 #include <vector>
@@ -25,6 +23,53 @@
 #if __has_feature(address_sanitizer)
 #define VESKARRA_HEAP_IS_SANITIZED 1
 #endif
+#endif
+
+#ifndef VESKARRA_HEAP_IS_SANITIZED
+// Every allocation call made in this test program is counted: malloc, calloc, realloc and
+// the aligned forms, which C++'s operator new also goes through. The C library's own
+// entry points do the work. A net figure (bytes in use) would miss an allocation freed
+// in the same frame; the count does not.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+}
+
+namespace {
+unsigned long allocation_calls = 0;
+void count_allocation() { __atomic_add_fetch(&allocation_calls, 1, __ATOMIC_RELAXED); }
+unsigned long allocations_so_far() { return __atomic_load_n(&allocation_calls, __ATOMIC_RELAXED); }
+} // namespace
+
+extern "C" {
+void* malloc(size_t size) noexcept
+{
+    count_allocation();
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) noexcept
+{
+    count_allocation();
+    return __libc_calloc(count, size);
+}
+void* realloc(void* block, size_t size) noexcept
+{
+    count_allocation();
+    return __libc_realloc(block, size);
+}
+void* memalign(size_t alignment, size_t size) noexcept
+{
+    count_allocation();
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) noexcept
+{
+    count_allocation();
+    return __libc_memalign(alignment, size);
+}
+}
 #endif
 
 namespace {
@@ -151,24 +196,37 @@ TEST_F(long_run_test, loop_runs_at_late_clock_readings)
 }
 
 // Once start-up is over the loop allocates nothing: frames with scenes, overlays, grain,
-// audio buffers and fast-forward steps leave the heap as it was.
+// audio buffers and fast-forward steps make no allocation call at all.
 TEST_F(long_run_test, loop_uses_no_heap_after_start_up)
 {
 #ifdef VESKARRA_HEAP_IS_SANITIZED
-    GTEST_SKIP() << "the sanitizer's allocator keeps no mallinfo figures; LeakSanitizer "
+    GTEST_SKIP() << "the sanitizer's allocator replaces the C library's; LeakSanitizer "
                     "covers this build";
 #else
     frame_loop_state state;
     next_fill = 0;
     iterate(state, 0);   // first frame: any lazy set-up of the C library happens here
-    const struct mallinfo2 before = mallinfo2();
+    const unsigned long before = allocations_so_far();
+    uint32_t frames = 0, steps = 0;
     for (uint32_t now = 20; now < 20000 && !state.quit_after_frame; now += 20) {
         state.fast_forward = now >= 3000 && now < 3400;   // 20 steps of 250 ms
+        const int32_t step_before = state.last_ff_step;
         iterate(state, now);
+        ++frames;
+        steps += state.last_ff_step != step_before;
     }
-    const struct mallinfo2 after = mallinfo2();
-    EXPECT_EQ(after.uordblks, before.uordblks);
-    EXPECT_EQ(after.hblkhd, before.hblkhd);
+    const unsigned long calls = allocations_so_far() - before;
+    // The counter must see what the loop would do: a block freed at once is one call,
+    // for malloc as for operator new. Taken before any expectation, since a failure
+    // message allocates.
+    void* volatile block = malloc(16);
+    free(block);
+    void* volatile object = ::operator new(16);
+    ::operator delete(object);
+    const unsigned long calls_with_blocks = allocations_so_far() - before;
+    EXPECT_EQ(calls, 0u) << "over " << frames << " frames";
+    EXPECT_EQ(calls_with_blocks, calls + 2) << "the allocation counter does not count";
+    EXPECT_EQ(steps, 20u);
     EXPECT_TRUE(state.quit_after_frame) << "the song did not reach its end";
 #endif
 }

@@ -1,9 +1,11 @@
-// The model scene: the shift per position range, the halftone scale and the
-// whitenoise slide-in.
+// The model scene: the shift per position range, the matrix and silhouette of a real
+// model, the halftone scale and the whitenoise slide-in.
 #include "scene_fixture.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "fx/matrix.h"
 
 namespace {
 
@@ -78,6 +80,91 @@ TEST_F(model_scene_test, bounce_keeps_its_mix_of_single_and_double_precision)
         float y, z;
         model_translation(1120, 0, c.e1100, 0, &y, &z);
         EXPECT_EQ(y, c.y) << c.e1100;
+    }
+}
+
+// One triangle, 4 world units wide and high (65536 model units a unit), listed so that it
+// faces the viewer in these frames. The matrix is rebuilt here from the calls the scene
+// makes, with y, z and the angles worked out by hand from the clock: identity, translate
+// (1.5, y, z), rotate about y by 0.001 now, from 1148 on rotate about z by 0.005 e1148.
+TEST_F(model_scene_test, one_triangle_model_is_placed_and_cut_out_of_stara)
+{
+    const int32_t model[] = {3,
+                             -2 * 65536, -2 * 65536, 0,
+                             2 * 65536, -2 * 65536, 0,
+                             0, 2 * 65536, 0,
+                             1, 0, 1, 2};
+    std::copy(std::begin(model), std::end(model), model_data);
+    auto stara_word = [](int x, int y) { return 0x80000000u | static_cast<uint32_t>(y << 9 | x); };
+    fill(pic_stara, frame_width, frame_height, stara_word);
+
+    constexpr int32_t unstamped = -1;
+    struct {
+        uint32_t p;
+        int32_t t1000, t1100, t1148, now;
+        float y, z, angle_y;
+        bool spin;
+        float angle_z;
+    } cases[] = {
+        // e1000 = 900: rising, 1.3 below.
+        {1010, -500, unstamped, unstamped, 400, -1.3f, -20.0f, 0.4f, false, 0.0f},
+        // e1100 = 2000: the bounce is over; 1148 not reached, so no spin yet.
+        {1147, -3000, -1600, unstamped, 400, -0.3f, -20.0f, 0.4f, false, 0.0f},
+        // e1148 = 0, e1100 = 1000: the spin starts at 0, z jumps to -9.
+        {1148, -3000, -600, 400, 400, -0.3f, -9.0f, 0.4f, true, 0.0f},
+        // e1148 = 200, e1100 = 1200: falling, receding, spun by one radian.
+        {1160, -3000, -600, 400, 600, -2.3f, -9.4f, 0.6f, true, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.p);
+        reset_row_times();
+        if (c.t1000 != unstamped) stamp(1000, c.t1000);
+        if (c.t1100 != unstamped) stamp(1100, c.t1100);
+        if (c.t1148 != unstamped) stamp(1148, c.t1148);
+        model_scene(c.p, c.now);
+        int32_t scene_matrix[16];
+        std::copy(current_matrix, current_matrix + 16, scene_matrix);
+
+        matrix_identity();
+        matrix_translate(1.5f, c.y, c.z);
+        matrix_rotate_y(c.angle_y);
+        if (c.spin)
+            matrix_rotate_z(c.angle_z);
+        for (int i = 0; i < 16; i++)
+            EXPECT_EQ(scene_matrix[i], current_matrix[i]) << "element " << i;
+
+        // Where the expected matrix puts the corners on the screen.
+        double sx[3], sy[3];
+        for (int v = 0; v < 3; v++) {
+            int32_t point[3];
+            matrix_transform_point(&model[1 + 3 * v], point);
+            project_point(point);
+            sx[v] = point[0];
+            sy[v] = point[1];
+        }
+        // Signed distance of pixel (x, y) from each edge, positive inside: pixels more than
+        // 1.5 pixels inside every edge are cut out, those more than 1.5 outside one edge
+        // keep stara's word; the rounding at the border is the renderer's own business.
+        const double turn = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sy[1] - sy[0]) * (sx[2] - sx[0]);
+        int inside = 0;
+        for (int y = 0; y < frame_height; y++) {
+            for (int x = 0; x < frame_width; x++) {
+                double nearest = 1e9;
+                for (int e = 0; e < 3; e++) {
+                    const int f = (e + 1) % 3;
+                    const double ex = sx[f] - sx[e], ey = sy[f] - sy[e];
+                    double d = (ex * (y - sy[e]) - ey * (x - sx[e])) / std::hypot(ex, ey);
+                    nearest = std::min(nearest, turn > 0 ? d : -d);
+                }
+                if (nearest > 1.5) {
+                    ++inside;
+                    ASSERT_EQ(at(scene_a, x, y), 0u) << x << "," << y;
+                } else if (nearest < -1.5) {
+                    ASSERT_EQ(at(scene_a, x, y), stara_word(x, y)) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_GT(inside, 1000) << "the triangle must cover a real area of the frame";
     }
 }
 

@@ -1,6 +1,8 @@
 // The timed overlays: accumulators, the row dissolve and its order of rand calls.
 #include "scene_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t gringot_tag = 0xFF000008u;
@@ -220,6 +222,37 @@ TEST_F(overlay_test, a_rectangle_beyond_the_frame_is_cut_to_it)
     // Nothing after the end marker is looked at.
     EXPECT_EQ(table[2].since_start_ms, 0);
     EXPECT_EQ(table[0].since_start_ms, 1000);
+}
+
+// In a drawn row each word is blended, not copied: a source alpha below 8 leaves the frame
+// as it was. Column x of the picture carries the alpha of case x, white; the rest alpha 0.
+TEST_F(overlay_test, source_alpha_below_8_leaves_the_frame_word_in_a_drawn_row)
+{
+    constexpr uint32_t background = 0x00204060u;
+    struct { uint32_t alpha, result; } cases[] = {
+        {0x00, background}, {0x01, background}, {0x07, background},
+        // 255 * 8 >> 8 = 7 plus 0x20, 0x40, 0x60 times 247 >> 8 = 30, 61, 92.
+        {0x08, 0x00254463u},
+        {0xFB, 0xFBFFFFFFu}, {0xFF, 0xFFFFFFFFu},
+    };
+    constexpr int case_count = sizeof cases / sizeof cases[0];
+    fill(pic_trulgun, frame_width, frame_height, [&](int x, int) {
+        return x < case_count ? cases[x].alpha << 24 | 0x00FFFFFFu : 0x00FFFFFFu;
+    });
+    // Shown in full from the first frame: no dissolve in, and the end never reached.
+    overlay_entry table[2] = {
+        {0, 0, 0, 100000, 1, 0, &pictures[pic_trulgun], 0, 0, 319, 239},
+        {0, 0, 0, 0, 0, 0, nullptr, 0, 0, 319, 239},
+    };
+    play_to(500, 1000);
+    std::fill(work_frame, work_frame + frame_words, background);
+    overlay(work_frame, table);
+    for (int y = 0; y < frame_height; y++) {
+        for (int x = 0; x < frame_width; x++) {
+            const uint32_t expected = x < case_count ? cases[x].result : background;
+            ASSERT_EQ(at(work_frame, x, y), expected) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(overlay_test, an_entry_before_its_start_keeps_its_accumulators)

@@ -6,7 +6,9 @@ binary=$1
 source_dir=$2
 scratch=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$scratch"
 }
@@ -14,10 +16,14 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Starts Xvfb on a free display and exports DISPLAY.
+# Starts Xvfb on a free display with a screen of $1 (800x600x24 by default) and exports
+# DISPLAY (once: later calls keep that display). -noreset: by default the server resets
+# whenever its last client leaves, and a program connecting during the reset (the demo
+# while xdotool polls for its window) is refused.
 start_xvfb() {
+  [ -n "$xvfb_pid" ] && return 0
   local fd_file=$scratch/display
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fd_file" 2>"$scratch/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-800x600x24}" -nolisten tcp -noreset 3>"$fd_file" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$fd_file" ] && break
@@ -25,6 +31,21 @@ start_xvfb() {
   done
   [ -s "$fd_file" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
   export DISPLAY=:$(cat "$fd_file")
+}
+
+# Starts the openbox window manager on the display and waits until it has announced
+# itself on the root window. Full-screen requests are honoured only by a window manager.
+# Its home is in the scratch folder: openbox keeps a log and sessions under ~/.cache.
+start_wm() {
+  mkdir -p "$scratch/wm_home"
+  HOME=$scratch/wm_home XDG_CACHE_HOME=$scratch/wm_home/.cache XDG_CONFIG_HOME=$scratch/wm_home/.config \
+    openbox > "$scratch/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start: $(cat "$scratch/wm.log")"
 }
 
 # A working directory whose data/ is a copy of the generated data.

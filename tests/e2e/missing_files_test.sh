@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Start-up with files missing or unusable: the exact picture message on standard output,
 # no line end, status 1, no window; silent status 1 for the model and the module.
+# The real X11 video driver runs with no display: a program that reached for a screen
+# before its assets were loaded would fail there with its own message on standard error.
 source "$(dirname "$0")/common.sh" "$@"
-unset DISPLAY   # nothing may reach for a screen before the assets are loaded
+unset DISPLAY
 
 check() {   # check NAME EXPECTED_STDOUT SETUP...
   local name=$1 expected=$2; shift 2
   local dir
   dir=$(make_workdir "$name")
   (cd "$dir" && eval "$@")
-  (cd "$dir" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -s KILL 20 "$binary" -w \
+  (cd "$dir" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy timeout -s KILL 20 "$binary" -w \
       > "$scratch/$name.out" 2> "$scratch/$name.err")
   local status=$?
   [ "$status" -eq 1 ] || fail "$name: status $status, expected 1"

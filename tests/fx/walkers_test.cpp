@@ -194,6 +194,39 @@ TEST_F(crawlers_test, a_call_ends_after_twelve_drawing_walkers)
     EXPECT_EQ(crawlers_walkers()[13].age, 3);
 }
 
+// The walkers are visited in slot order, so a child spawned into a free slot below its
+// parent is not visited again in this call: it waits at the branch point for the next
+// call. A child in a slot above is visited later in the same call and steps at once.
+TEST_F(crawlers_test, a_child_below_its_parent_waits_for_the_next_call)
+{
+    struct { int parent_slot, child_slot; bool steps_at_once; } cases[] = {
+        {3, 0, false}, {3, 2, false}, {0, 1, true}, {3, 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "parent " << c.parent_slot << ", child " << c.child_slot);
+        crawlers_reset_state();
+        clear_table();
+        mask_picture mask(320, 240, open_mask);
+        guarded_target target(white);
+        // The slots below the child's are taken by walkers far away; the parent branches
+        // (a quarter turn counter-clockwise, to (1, -1)) on its step to (101, 101).
+        for (int k = 0; k < c.child_slot; ++k)
+            if (k != c.parent_slot) crawlers_walkers()[k] = walker{1, 1, 20 + 10 * k, 20, 0, 100, 1};
+        crawlers_walkers()[c.parent_slot] = walker{1, 1, 100, 100, 19, 60, 1};
+        crawlers(target.frame(), &mask.pic);
+        const walker& child = crawlers_walkers()[c.child_slot];
+        ASSERT_NE(child.active, 0);
+        EXPECT_EQ(child.dx, 1);
+        EXPECT_EQ(child.dy, -1);
+        EXPECT_EQ(child.x, c.steps_at_once ? 102 : 101);
+        EXPECT_EQ(child.y, c.steps_at_once ? 100 : 101);
+        EXPECT_EQ(child.age, c.steps_at_once ? 1 : 0);
+        crawlers(target.frame(), &mask.pic);
+        EXPECT_EQ(child.x, c.steps_at_once ? 103 : 102);
+        EXPECT_EQ(child.age, c.steps_at_once ? 2 : 1);
+    }
+}
+
 TEST_F(crawlers_test, a_full_table_spawns_nothing_and_a_walker_still_dies_at_its_end)
 {
     clear_table();

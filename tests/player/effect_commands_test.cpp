@@ -299,6 +299,40 @@ TEST(effect_commands, waveform_choice_is_shared_and_e4x_resets_the_position_only
     }
 }
 
+// The waveform is one for all channels: E42 / E72 on channel 3 shape the vibrato / tremolo
+// heard on channel 0 in the same row (channel 0 is processed first on tick 0, but its
+// vibrato and tremolo run on the later ticks). Speed 8 steps a quarter of the wave a
+// tick: positions 0, 8, 16, 24, 32 on ticks 1..5.
+TEST(effect_commands, waveform_commands_reach_the_other_channels) {
+    struct wave_case {
+        const char* name;
+        int command, parameter;   // channel 0, with note 36 (period 428) and volume 32
+        int wave_command;         // channel 3; 0 = none, the sine stays
+        const char* op;
+        std::vector<int64_t> later_ticks;
+    };
+    const wave_case cases[] = {
+        // depth 15: sine 0, 180, 255, 180, 0 gives 0, 21, 30, 21, 0
+        {"vibrato on the sine", 0x04, 0x8F, 0, "set_period", {428, 449, 458, 449, 428}},
+        // square: 0 on positions 0..15, 255 on 16..31
+        {"vibrato on channel 3's square", 0x04, 0x8F, 0x42, "set_period", {428, 428, 458, 458, 428}},
+        // depth 2 x 4 = 8: sine gives 0, 11, 16, 11, 0 on volume 32
+        {"tremolo on the sine", 0x07, 0x84, 0, "set_volume", {32, 43, 48, 43, 32}},
+        {"tremolo on channel 3's square", 0x07, 0x84, 0x72, "set_volume", {32, 32, 48, 48, 32}},
+    };
+    for (const wave_case& c : cases) {
+        module_builder b = effect_module();
+        b.note(0, 0, 0, 1, 36, c.command, c.parameter);
+        if (c.wave_command != 0) b.command(0, 0, 3, 0x0E, c.wave_command);
+        module_buffer buffer(b.build(), 1);
+        load_module(buffer);
+        tick_n(1);
+        std::vector<int64_t> heard;
+        for (const std::vector<int64_t>& tick : values_per_tick(c.op, 0, 5)) heard.insert(heard.end(), tick.begin(), tick.end());
+        EXPECT_EQ(heard, c.later_ticks) << c.name;
+    }
+}
+
 TEST(effect_commands, panning_commands) {
     module_builder b = effect_module();
     b.command(0, 0, 1, 0x08, 0xC8).command(0, 1, 1, 0x0E, 0x83).cell(0, 2, 1, 1, 0);
@@ -330,6 +364,48 @@ TEST(effect_commands, finetune_command_applies_after_the_note_is_triggered) {
     EXPECT_EQ(channels[0].ch_finetune, 8);
     tick_n(5);
     EXPECT_EQ(values_per_tick("set_period", 0, 3), (values{{453}, {453}, {period_table[8][48]}}));
+}
+
+// E53 on a note row (sample 1, finetune 0): the note sounds on row 0 of the table, then
+// finetune +3 (row 3) is the channel's for the look-ups that follow without a note:
+// arpeggio and the glissando rounding. A cell with a note (E9y and EDy always have one,
+// or a later plain note) takes its sample's finetune again. Channel 0, speed 6; the
+// values are set_period per tick of the observed row.
+TEST(effect_commands, finetune_command_holds_until_the_next_note) {
+    struct cell { int row, sample, note, command, parameter; };
+    struct finetune_case {
+        const char* name;
+        std::vector<cell> cells;
+        int row;
+        values periods;
+    };
+    const cell e53 = {0, 1, 36, 0x0E, 0x53};
+    const cell glissando_slide[] = {{0, 1, 48, 0x0E, 0x31}, {1, 0, 36, 0x03, 5}, {2, 0, 84, 0x0E, 0x53}};
+    const finetune_case cases[] = {
+        {"arpeggio uses row 3", {e53, {1, 0, 84, 0x00, 0x0C}}, 1,
+         {{419}, {419}, {209}, {419}, {419}, {209}}},
+        {"arpeggio after a new note uses the sample's row", {e53, {1, 0, 36, 0x00, 0x0C}}, 1,
+         {{428, 428}, {428}, {214}, {428}, {428}, {214}}},
+        // 214 slides up toward 428 by 5 a tick: 244, 249, ... on row 3, rounded on row 3.
+        {"glissando rounds on row 3",
+         {glissando_slide[0], glissando_slide[1], glissando_slide[2], {3, 0, 84, 0x03, 0}}, 3,
+         {{}, {249}, {249}, {264}, {264}, {264}}},
+        {"glissando after a note with 3xx rounds on the sample's row",
+         {glissando_slide[0], glissando_slide[1], glissando_slide[2], {3, 0, 36, 0x03, 0}}, 3,
+         {{}, {254}, {254}, {254}, {269}, {269}}},
+        {"retrigger plays its note on the sample's row", {e53, {1, 0, 36, 0x0E, 0x93}}, 1,
+         {{428}, {}, {}, {428}, {}, {}}},
+        {"note delay plays its note on the sample's row", {e53, {1, 0, 36, 0x0E, 0xD2}}, 1,
+         {{}, {}, {428}, {}, {}, {}}},
+    };
+    for (const finetune_case& c : cases) {
+        module_builder b = effect_module();
+        for (const cell& k : c.cells) b.note(0, k.row, 0, k.sample, k.note, k.command, k.parameter);
+        module_buffer buffer(b.build(), 1);
+        load_module(buffer);
+        tick_n(6 * c.row);
+        EXPECT_EQ(values_per_tick("set_period", 0, 6), c.periods) << c.name;
+    }
 }
 
 TEST(effect_commands, sample_offset_sends_256_byte_steps) {

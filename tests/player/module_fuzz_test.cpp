@@ -131,17 +131,25 @@ TEST(module_fuzz, random_and_damaged_images_stay_inside_their_buffers) {
             if (player.num_channels > 0 && player.row_ptr != nullptr) {
                 const uint8_t* patterns_end =
                     player.patterns[highest_pattern] + player.num_channels * 256;
-                if (player.row_ptr < buffer.data() + 1084 ||
-                    player.row_ptr + 4 * player.num_channels > patterns_end) {
-                    check.bad_rows++;
+                const bool in_patterns = player.row_ptr >= buffer.data() + 1084 &&
+                                         player.row_ptr + 4 * player.num_channels <= patterns_end;
+                // A row past the stored patterns (a break past row 63) is an empty row of
+                // the replayer's own, never bytes of the buffer read as cells.
+                const uintptr_t at = reinterpret_cast<uintptr_t>(player.row_ptr);
+                const uintptr_t first = reinterpret_cast<uintptr_t>(buffer.data());
+                bool own_empty_row = at + 4 * player.num_channels <= first || at >= first + buffer.buffer_size();
+                for (int c = 0; c < player.num_channels && own_empty_row; c++) {
+                    const uint8_t* cell = player.row_ptr + 4 * c;
+                    own_empty_row = cell[0] == 0 && cell[1] == 84 && cell[2] == 0 && cell[3] == 0;
                 }
+                if (!in_patterns && !own_empty_row) check.bad_rows++;
             }
         }
         ASSERT_EQ(check.bad_samples, 0) << "round " << round;
         ASSERT_EQ(check.bad_channels, 0) << "round " << round;
         ASSERT_EQ(check.bad_sample_numbers, 0) << "round " << round;
         ASSERT_EQ(check.bad_tempo, 0) << "round " << round;
-        ASSERT_EQ(check.bad_rows, 0) << "round " << round;   // rows played lie in the patterns
+        ASSERT_EQ(check.bad_rows, 0) << "round " << round;   // rows played: patterns or empty
     }
     // The loop must have exercised playback, not only refusals.
     EXPECT_GT(taken, 500);

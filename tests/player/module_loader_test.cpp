@@ -200,8 +200,6 @@ TEST(module_loader, unsafe_images_are_refused) {
     cut_patterns.resize(1084 + 2 * 1024 - 1);
     std::vector<uint8_t> cut_sample = base().build();
     cut_sample.resize(cut_sample.size() - 1);
-    std::vector<uint8_t> looped_to_end = module_builder().orders({0}).sample(1, {8, 0, 64, 4, 4}).build();
-    std::vector<uint8_t> loop_past_buffer = module_builder().orders({0}).sample(1, {8, 0, 64, 4, 30}).build();
     std::vector<uint8_t> order_128 = module_builder().orders({0}).build();
     order_128[952 + 100] = 128;
     std::vector<uint8_t> long_song = module_builder().orders({0}).song_length(129).build();
@@ -209,8 +207,6 @@ TEST(module_loader, unsafe_images_are_refused) {
         {"shorter than the header", short_image, 0, "pt_takemod error: module shorter than its header!"},
         {"pattern cut", cut_patterns, 0, "pt_takemod error: patterns run past the end of the module!"},
         {"sample cut", cut_sample, 0, "pt_takemod error: sample data runs past the end of the buffer!"},
-        {"loop end byte past buffer", looped_to_end, 0, "pt_takemod error: sample data runs past the end of the buffer!"},
-        {"loop past the buffer", loop_past_buffer, 40, "pt_takemod error: sample data runs past the end of the buffer!"},
         {"order entry 128", order_128, 1, "pt_takemod error: pattern number above 127!"},
         {"song length 129", long_song, 1, "pt_takemod error: song length above 128!"},
     };
@@ -231,10 +227,48 @@ TEST(module_loader, unsafe_images_are_refused) {
     }
 }
 
-// The limits themselves are accepted: a sample read by the mixer up to the buffer's last
-// byte, song length 128, pattern 127, samples past the image inside the zeroed buffer.
+// A loop may run past its sample into the bytes that follow (the next sample, then the
+// rest of the buffer): it is registered as the file gives it. Only where the mixer would
+// read past the buffer (the byte at loop_end included) is it shortened to end on the
+// buffer's last byte, with loop_start kept below loop_end. Sample 1 is 16 bytes long.
+TEST(module_loader, loops_past_the_sample_are_kept_up_to_the_end_of_the_buffer) {
+    struct loop_case {
+        const char* name;
+        int loop_start_words, loop_length_words;
+        uint32_t padding;     // buffer bytes after the image
+        int64_t loop_start, loop_end;
+    };
+    // Sample 2 (8 bytes) follows sample 1, so 24 bytes from sample 1's start lie in the
+    // image, 24 + padding in the buffer.
+    const loop_case cases[] = {
+        {"inside the sample", 2, 4, 0, 4, 12},
+        {"to the sample's end: reads the next sample's first byte", 4, 4, 0, 8, 16},
+        {"into the next sample", 4, 6, 0, 8, 20},
+        {"into the zeroed tail of the buffer", 4, 10, 8, 8, 28},
+        {"to the buffer's last byte", 4, 11, 7, 8, 30},
+        {"one byte past the buffer", 4, 11, 6, 8, 29},
+        {"far past the buffer", 4, 1000, 1, 8, 24},
+        {"starting past the buffer", 100, 100, 1, 23, 24},
+    };
+    for (const loop_case& c : cases) {
+        module_builder builder;
+        builder.orders({0}).sample(1, {8, 0, 64, c.loop_start_words, c.loop_length_words}).sample(2, {4, 0, 64, 0, 1});
+        module_buffer buffer(builder.build(), c.padding);
+        ASSERT_EQ(take(buffer), 1) << c.name << ": " << pt_error;
+        ASSERT_EQ(added_samples().size(), 2u) << c.name;
+        const driver_call added = added_samples()[0];
+        EXPECT_EQ(added.args[2], 16) << c.name;
+        EXPECT_EQ(added.args[3], c.loop_start) << c.name;
+        EXPECT_EQ(added.args[4], c.loop_end) << c.name;
+        EXPECT_EQ(added.args[5], 1) << c.name;
+        EXPECT_LT(added.data + c.loop_end, reinterpret_cast<const int8_t*>(buffer.data()) + buffer.buffer_size()) << c.name;
+    }
+}
+
+// The limits themselves are accepted: a looped sample that ends on the buffer's last byte,
+// song length 128, pattern 127, samples past the image inside the zeroed buffer.
 TEST(module_loader, images_at_the_limits_are_taken) {
-    module_buffer looped_to_end(module_builder().orders({0}).sample(1, {8, 0, 64, 4, 4}).build(), 1);
+    module_buffer looped_to_end(module_builder().orders({0}).sample(1, {8, 0, 64, 4, 4}).build(), 0);
     EXPECT_EQ(take(looped_to_end), 1);
 
     std::vector<uint8_t> long_song = module_builder().orders({0}).song_length(128).build();

@@ -46,16 +46,27 @@ TEST(period_table, c_of_every_octave_and_the_last_note) {
     }
 }
 
-TEST(period_table, rows_never_rise_and_octaves_halve) {
+// The last standard note (59) of finetunes +1 and +2, which the C notes do not cover.
+TEST(period_table, last_standard_note_of_finetunes_plus_1_and_plus_2) {
+    EXPECT_EQ(period_table[1][59], 113);
+    EXPECT_EQ(period_table[2][59], 112);
+}
+
+// Over the whole table: no row rises from one note to the next, and for every note the
+// period never rises going from finetune -8 (row 8) through -1 (row 15), 0 (row 0) and on
+// to +7 (row 7). Octaves halve within rounding.
+TEST(period_table, rows_fall_and_finetunes_never_raise_a_period) {
+    const int finetune_order[16] = {8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7};
     for (int r = 0; r < 16; r++) {
         for (int k = 1; k < 85; k++) EXPECT_LE(period_table[r][k], period_table[r][k - 1]) << r << " " << k;
         for (int k = 12; k < 84; k++) {
             EXPECT_LE(std::abs(2 * period_table[r][k] - period_table[r][k - 12]), 2) << r << " " << k;
         }
-        // Finetunes go up in pitch from -8 to +7: rows 8..15 then 0..7 fall note by note.
-        const int next = r == 7 ? -1 : (r + 1) & 15;
-        if (next >= 0) {
-            for (int k = 24; k < 60; k++) EXPECT_GE(period_table[r][k], period_table[next][k]) << r << " " << k;
+    }
+    for (int k = 0; k < 85; k++) {
+        for (int i = 1; i < 16; i++) {
+            const int lower = finetune_order[i - 1], higher = finetune_order[i];
+            EXPECT_LE(period_table[higher][k], period_table[lower][k]) << "rows " << lower << ", " << higher << " note " << k;
         }
     }
 }

@@ -60,13 +60,6 @@ void recording_start_timer(uint32_t interval, host_timer_callback callback)
     timer.callback = callback;
 }
 
-// Stamp of a row after the virtual clock read `ticks` at the callback's entry and `done`
-// frames of a `frames`-frame buffer had been rendered.
-int32_t stamp(uint32_t ticks, int frames, int done)
-{
-    return static_cast<int32_t>(ticks) + ((frames + done) * 1000 - 4096000) / 44100;
-}
-
 class PlayerControlTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -135,16 +128,17 @@ TEST_F(PlayerControlTest, ticks_run_on_across_buffer_boundaries)
     song.cell(0, 1, 0, 0, 0xF, 1);   // speed 1: one row per tick
     start_song(song);
     fill(1000, 4096);
-    // Row k is played by the tick at frame 882 k and stamped one tick later.
+    // Row k is played by the tick at frame 882 k and stamped one tick later: with a
+    // 4096-frame buffer, frame 882 (k + 1) is 20 (k + 1) ms after the callback's entry.
+    const int32_t stamps[4] = {1020, 1040, 1060, 1080};
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(stamp(1000, 4096, 882 * (k + 1)), row_time(k)) << k;
+        EXPECT_EQ(stamps[k], row_time(k)) << k;
     // Row 4's tick at frame 3528 left 314 frames to the next tick: the next callback
     // stamps row 4 at its entry and ticks at frame 314.
     EXPECT_EQ(row_not_stamped, row_time(4));
     fill(1093, 4096);
     EXPECT_EQ(1093, row_time(4));
-    EXPECT_EQ(stamp(1093, 4096, 314 + 882), row_time(5));
-    EXPECT_EQ(1120, row_time(5));
+    EXPECT_EQ(1120, row_time(5));     // frame 1196: 27.1 ms, truncated
 }
 
 TEST_F(PlayerControlTest, a_tick_ending_a_buffer_makes_the_next_callback_tick_at_once)
@@ -156,8 +150,8 @@ TEST_F(PlayerControlTest, a_tick_ending_a_buffer_makes_the_next_callback_tick_at
     EXPECT_EQ(0u, player.row);
     EXPECT_EQ(row_not_stamped, row_time(0));
     fill(1020, 882);
-    EXPECT_EQ(stamp(1020, 882, 0), row_time(0));   // fill_ticks - 72 with this buffer
-    EXPECT_EQ(1020 - 72, row_time(0));
+    // (882 - 4096) frames = -72.9 ms, truncated toward zero: 72 ms before the entry.
+    EXPECT_EQ(948, row_time(0));
     EXPECT_EQ(1u, player.row);       // ticked at its first frame
     fill(1040, 441);
     EXPECT_EQ(2u, player.row);
@@ -174,10 +168,9 @@ TEST_F(PlayerControlTest, tempo_change_sets_the_length_of_the_ticks_after_it)
     song.cell(1, 1, 0, 0, 0xF, 250); // row 1: tempo 250, 441 frames a tick
     start_song(song);
     fill(1000, 4096);
-    EXPECT_EQ(stamp(1000, 4096, 882), row_time(0));
-    EXPECT_EQ(stamp(1000, 4096, 882 + 441), row_time(1));   // row 1's own stretch is short
-    EXPECT_EQ(stamp(1000, 4096, 882 + 2 * 441), row_time(2));
-    EXPECT_EQ(1030, row_time(1));
+    EXPECT_EQ(1020, row_time(0));
+    EXPECT_EQ(1030, row_time(1));   // row 1's own stretch is short: frame 1323, 30 ms
+    EXPECT_EQ(1040, row_time(2));
 }
 
 TEST_F(PlayerControlTest, lengths_not_divisible_by_4_leave_the_last_bytes_alone)
@@ -208,13 +201,13 @@ TEST_F(PlayerControlTest, fast_forward_stamps_a_quarter_second_ahead)
     start_song(song);
     virtual_ticks = 5000;
     audio_fill(nullptr, nullptr, 44100);
-    // 11025 frames: ticks at 882 k for k = 0..12; rows 0..11 stamped.
-    for (int k = 0; k < 12; ++k) {
-        const int32_t t = row_time(k);
-        EXPECT_EQ(stamp(5000, 11025, 882 * (k + 1)), t) << k;
-        EXPECT_GE(t, 5000 + 157);
-        EXPECT_LE(t, 5000 + 407);
-    }
+    // 11025 frames: ticks at 882 k for k = 0..12; rows 0..11 stamped. Row 0's stamp is
+    // frame 882 of an 11025-frame buffer: (11907 - 4096) frames = 177.1 ms after the call;
+    // each later row 882 frames (20 ms) more. All lie within 157..407 ms of the call.
+    const int32_t stamps[12] = {5177, 5197, 5217, 5237, 5257, 5277,
+                                5297, 5317, 5337, 5357, 5377, 5397};
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(stamps[k], row_time(k)) << k;
     EXPECT_EQ(row_not_stamped, row_time(12));
     EXPECT_EQ(12u, player.row);
     // The voices advanced although nothing was written.
@@ -270,8 +263,8 @@ TEST_F(PlayerControlTest, tempo_of_zero_or_less_ticks_at_the_reset_tempo)
         start_song(song);
         player.tempo = tempo;
         fill(1000, 4096);
-        EXPECT_EQ(stamp(1000, 4096, 882), row_time(0)) << tempo;
-        EXPECT_EQ(stamp(1000, 4096, 2 * 882), row_time(1)) << tempo;
+        EXPECT_EQ(1020, row_time(0)) << tempo;
+        EXPECT_EQ(1040, row_time(1)) << tempo;
     }
 }
 

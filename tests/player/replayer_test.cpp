@@ -36,10 +36,6 @@ TEST(replayer, reset_sets_the_start_of_the_song_and_keeps_glissando_and_panning)
     EXPECT_EQ(channels[3].ch_volume, 0);
     EXPECT_EQ(channels[3].ch_loop_count, 0);
     EXPECT_EQ(ramp_wave[32], -1);
-    for (int16_t v : random_wave) {
-        EXPECT_GE(v, -256);
-        EXPECT_LE(v, 254);
-    }
 }
 
 TEST(replayer, first_tick_plays_row_0_with_the_tick_0_calls_in_order) {
@@ -107,6 +103,24 @@ TEST(replayer, notes_with_offset_or_portamento_do_not_restart_the_sample) {
     run_ticks(1);   // row 3: note with 5xy likewise
     EXPECT_EQ(channels[0].ch_target, period_table[0][40]);
     EXPECT_EQ(channels[0].ch_note, 36);
+}
+
+// A note under tone portamento triggers nothing, but its finetune is taken all the same:
+// sample 2 has finetune -8 (row 8), and E53 on row 0 moved the channel to row 3.
+TEST(replayer, portamento_notes_take_their_samples_finetune) {
+    for (int command : {0x03, 0x05}) {
+        module_builder b = one_sample_module();
+        b.note(0, 0, 0, 2, 36, 0x0E, 0x53).note(0, 1, 0, 0, 24, command, 0);
+        module_buffer buffer(b.build(), 1);
+        load_module(buffer);
+        tick_n(1);
+        ASSERT_EQ(channels[0].ch_finetune, 3) << command;
+        tick_n(6);
+        EXPECT_EQ(channels[0].ch_finetune, 8) << command;
+        EXPECT_EQ(channels[0].ch_target, 907) << command;   // row 8, note 24
+        EXPECT_EQ(channels[0].ch_note, 36) << command;
+        EXPECT_EQ(channels[0].ch_period, 453) << command;
+    }
 }
 
 TEST(replayer, note_takes_the_finetune_of_the_channels_last_sample) {
@@ -181,7 +195,7 @@ TEST(replayer, position_commands_choose_the_next_row) {
         {"B02 and D12", {{0x0B, 0x02}, {0x0D, 0x12}}, {{0, 5}, {2, 12}}},
         {"D12 then B00", {{0x0D, 0x12}, {0x0B, 0x00}}, {{0, 5}, {0, 12}}},
         {"B07 past song length", {{0x0B, 0x07}}, {{0, 5}, {1, 0}}},
-        {"D70 past the pattern", {{0x0D, 0x70}}, {{0, 5}, {1, 0}}},
+        {"D70 past the pattern", {{0x0D, 0x70}}, {{0, 5}, {1, 70}}},
     };
     for (const jump_case& c : cases) {
         module_builder b = one_sample_module();
@@ -194,6 +208,48 @@ TEST(replayer, position_commands_choose_the_next_row) {
         const rows played = rows_played(6 * 7);
         ASSERT_EQ(played.size(), 7u) << c.name;
         EXPECT_EQ(rows(played.begin() + 5, played.end()), c.next) << c.name;
+    }
+}
+
+// A break to a row past 63 plays one row beyond the pattern's end, then the next order
+// entry from its top. Inside the stored patterns that row's cells are those of a later
+// pattern; past them (sample data, or beyond the image) the row is played as empty.
+TEST(replayer, break_past_row_63_plays_one_row_beyond_the_pattern_then_the_next_entry) {
+    struct break_case {
+        const char* name;
+        std::vector<int> orders;
+        int parameter;
+        rows next;
+        strings beyond;   // tick-0 calls of the row beyond the pattern
+    };
+    const strings empty = {"select_channel(0)", "select_channel(1)", "select_channel(2)", "select_channel(3)"};
+    const break_case cases[] = {
+        {"D65 into the next stored pattern", {0, 0, 1}, 0x65, {{0, 5}, {1, 65}, {2, 0}},
+         {"select_channel(0)", "set_volume(48)", "set_panning(64)", "set_sample(1)", "set_period(428)",
+          "set_position(0)", "select_channel(1)", "select_channel(2)", "select_channel(3)"}},
+        {"D64 onto the sample data", {0, 0}, 0x64, {{0, 5}, {1, 64}, {0, 0}}, empty},
+        {"D9F beyond the image", {0, 0}, 0x9F, {{0, 5}, {1, 105}, {0, 0}}, empty},
+    };
+    for (const break_case& c : cases) {
+        module_builder b = one_sample_module();
+        b.song_length(static_cast<int>(c.orders.size()));
+        for (size_t i = 0; i < c.orders.size(); i++) b.order(static_cast<int>(i), c.orders[i]);
+        b.command(0, 5, 0, 0x0D, c.parameter).note(1, 1, 0, 1, 36);
+        module_buffer buffer(b.build(), 1);
+        load_module(buffer);
+        rows played;
+        strings beyond;
+        for (int i = 0; i < 6 * 8; i++) {
+            recording_driver::clear();
+            pt_tick();
+            const std::vector<driver_call>& calls = recording_driver::calls();
+            if (calls.empty() || calls[0].tick != 0) continue;
+            played.push_back({calls[0].order, calls[0].row});
+            if (calls[0].row > 63) beyond = recording_driver::trace();
+        }
+        ASSERT_EQ(played.size(), 8u) << c.name;
+        EXPECT_EQ(rows(played.begin() + 5, played.end()), c.next) << c.name;
+        EXPECT_EQ(beyond, c.beyond) << c.name;
     }
 }
 

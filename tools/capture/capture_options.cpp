@@ -13,7 +13,7 @@ namespace {
 enum option_id {
     opt_data, opt_fps, opt_scale, opt_from, opt_from_ms, opt_to, opt_to_ms, opt_video,
     opt_frames, opt_wav, opt_frame_at_ms, opt_png, opt_contact_sheet, opt_module, opt_seconds,
-    opt_hd, opt_quiet, opt_count
+    opt_hd, opt_quiet, opt_info, opt_count
 };
 
 struct option_name {
@@ -27,16 +27,21 @@ constexpr option_name option_names[opt_count] = {
     {"--to-ms", true},     {"--video", true},       {"--frames", true},
     {"--wav", true},       {"--frame-at-ms", true}, {"--png", true},
     {"--contact-sheet", true}, {"--module", true},  {"--seconds", true},
-    {"--hd", false},       {"--quiet", false},
+    {"--hd", false},       {"--quiet", false},      {"--info", false},
 };
 
 // Which options each mode accepts, besides the one that selects it.
 constexpr bool allowed[4][opt_count] = {
     // data fps scale from fromms to toms video frames wav frameat png sheet module secs hd quiet
-    {true, true, true, true, true, true, true, true, true, true, false, false, false, false, false, true, true},
-    {true, true, true, false, false, false, false, false, false, false, true, true, false, false, false, true, true},
-    {true, true, false, false, false, false, false, false, false, false, false, false, true, false, false, false, true},
-    {false, false, false, false, false, false, false, false, false, true, false, false, false, true, true, false, true},
+    // info
+    {true, true, true, true, true, true, true, true, true, true, false, false, false, false, false, true, true,
+     false},
+    {true, true, true, false, false, false, false, false, false, false, true, true, false, false, false, true, true,
+     false},
+    {true, true, false, false, false, false, false, false, false, false, false, false, true, false, false, false, true,
+     false},
+    {false, false, false, false, false, false, false, false, false, true, false, false, false, true, true, false, true,
+     true},
 };
 
 // A whole decimal number in [low, high]; the text must hold nothing else.
@@ -83,6 +88,7 @@ const char* capture_usage()
            "  veskarra-capture [--data DIR] --frame-at-ms MS --png out.png [--scale N | --hd]\n"
            "  veskarra-capture [--data DIR] --contact-sheet out.png\n"
            "  veskarra-capture --module FILE.mod --wav out.wav [--seconds S]\n"
+           "  veskarra-capture --module FILE.mod --info\n"
            "POS is a music position, order * 100 + row; MS are milliseconds of the demo's clock.\n"
            "--hd: 1920x1080, the picture at 1440x1080 between black bars.\n";
 }
@@ -206,6 +212,7 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
     if (seen[opt_module])
         options.module_file = values[opt_module];
     options.quiet = seen[opt_quiet];
+    options.module_info = seen[opt_info];
     if (seen[opt_hd] && seen[opt_scale]) {
         error = "--hd and --scale exclude each other";
         return status_usage;
@@ -216,6 +223,10 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
     case capture_mode::render:
         if (!seen[opt_video] && !seen[opt_frames] && !seen[opt_wav]) {
             error = "nothing to write: give --video, --frames or --wav";
+            return status_usage;
+        }
+        if (options.video == "-" && options.wav == "-") {
+            error = "--video and --wav cannot both go to standard output";
             return status_usage;
         }
         if (seen[opt_from] && seen[opt_from_ms]) {
@@ -244,8 +255,12 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
     case capture_mode::contact_sheet:
         break;
     case capture_mode::module:
-        if (!seen[opt_wav]) {
-            error = "--module needs --wav out.wav";
+        if (seen[opt_info] && (seen[opt_wav] || seen[opt_seconds])) {
+            error = "--info writes nothing and takes no length: leave out --wav and --seconds";
+            return status_usage;
+        }
+        if (!seen[opt_wav] && !seen[opt_info]) {
+            error = "--module needs --wav out.wav, or --info";
             return status_usage;
         }
         break;

@@ -26,6 +26,7 @@ struct capture_options {
     std::string video, frames_dir, wav, png, contact_sheet, module_file;
     bool has_seconds = false;
     uint64_t seconds_frames = 0;      // --seconds as 44100 Hz sample frames, rounded
+    bool module_info = false;         // --info: print the module's summary, write nothing
     bool quiet = false;
     bool help = false;
 };

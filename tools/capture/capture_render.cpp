@@ -23,6 +23,9 @@ struct render_outputs {
     bool wav_open = false;
     std::string wav_path;           // the WAV asked for, or the video's temporary sound
     bool wav_is_temporary = false;
+    bool wav_in_place = false;      // the WAV asked for is a device, a FIFO or "-"
+    output_file video;              // the MP4, before the encoder takes it over
+    bool video_open = false;
     video_encoder encoder;
     bool encoder_open = false;
     std::string frames_dir;
@@ -37,6 +40,8 @@ void abandon(render_outputs& out)
         unlink(out.wav_path.c_str());
     if (out.encoder_open)
         encoder_abandon(out.encoder);
+    else if (out.video_open)
+        output_discard(out.video);
     if (out.frames_open)
         discard_part(out.frames_dir);
 }
@@ -118,11 +123,15 @@ int run_render(const capture_options& o)
         out.frames_dir = o.frames_dir;
         out.frames_open = true;
     }
-    if (!o.wav.empty() || !o.video.empty()) {
-        out.wav_path = o.wav.empty() ? o.video + ".part-audio.wav" : o.wav;
-        out.wav_is_temporary = o.wav.empty();
-        if (!o.video.empty() && !can_create(o.video, error))
+    if (!o.video.empty()) {
+        if (output_open(out.video, o.video, error) != 0)
             return fail(out, error);
+        out.video_open = true;
+    }
+    if (!o.wav.empty() || !o.video.empty()) {
+        out.wav_path = o.wav.empty() ? out.video.part + "-audio.wav" : o.wav;
+        out.wav_is_temporary = o.wav.empty();
+        out.wav_in_place = !o.wav.empty() && output_in_place(o.wav);
         if (wav_open(out.wav, out.wav_path, error) != 0)
             return fail(out, error);
         out.wav_open = true;
@@ -133,9 +142,10 @@ int run_render(const capture_options& o)
     if (!o.video.empty()) {
         const int width = o.hd ? hd_width : frame_width * o.scale;
         const int height = o.hd ? hd_height : frame_height * o.scale;
-        if (encoder_start(out.encoder, o.video, width, height, o.fps, error) != 0)
+        if (encoder_start(out.encoder, out.video, width, height, o.fps, error) != 0)
             return fail(out, error);
         out.encoder_open = true;
+        out.video_open = false;
     }
 
     progress_meter meter;
@@ -193,10 +203,10 @@ int run_render(const capture_options& o)
     if (out.encoder_open) {
         out.encoder_open = false;
         if (encoder_finish(out.encoder, out.wav_path, error) != 0) {
-            if (out.wav_is_temporary)
+            // The finished WAV goes too, unless it was copied into a device, a FIFO or
+            // standard output: what is there is not ours to remove.
+            if (out.wav_is_temporary || !out.wav_in_place)
                 unlink(out.wav_path.c_str());
-            else if (!o.wav.empty())
-                unlink(o.wav.c_str());
             return fail(out, error);
         }
         if (out.wav_is_temporary)
@@ -218,7 +228,7 @@ int run_frame_at(const capture_options& o)
 {
     install_interrupt_handlers();
     std::string error;
-    if (!can_create(o.png, error))
+    if (!output_check(o.png, error))
         return report_failure(error);
     static demo_session session;
     session.fps = o.fps;
@@ -247,12 +257,11 @@ int run_frame_at(const capture_options& o)
     progress_end(meter, music_position(), 1, o.frame_at_ms);
     static rgb_image image;
     frame_picture(o, image);
-    if (write_png(image, part_path(o.png), error) != 0) {
-        discard_part(o.png);
+    output_file png;
+    if (output_open(png, o.png, error) != 0)
         return report_failure(error);
-    }
-    if (publish_part(o.png, error) != 0) {
-        discard_part(o.png);
+    if (write_png(image, png.part, error) != 0 || output_publish(png, error) != 0) {
+        output_discard(png);
         return report_failure(error);
     }
     return status_ok;

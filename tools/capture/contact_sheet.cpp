@@ -74,7 +74,7 @@ int run_contact_sheet(const capture_options& o)
 {
     install_interrupt_handlers();
     std::string error;
-    if (!can_create(o.contact_sheet, error))
+    if (!output_check(o.contact_sheet, error))
         return report_failure(error);
     static demo_session session;
     session.fps = o.fps;
@@ -117,9 +117,11 @@ int run_contact_sheet(const capture_options& o)
                                   std::to_string(tiles[next].position));
     }
     progress_end(meter, music_position(), next, now);
-    if (write_png(sheet, part_path(o.contact_sheet), error) != 0 ||
-        publish_part(o.contact_sheet, error) != 0) {
-        discard_part(o.contact_sheet);
+    output_file out;
+    if (output_open(out, o.contact_sheet, error) != 0)
+        return report_failure(error);
+    if (write_png(sheet, out.part, error) != 0 || output_publish(out, error) != 0) {
+        output_discard(out);
         return report_failure(error);
     }
     return status_ok;

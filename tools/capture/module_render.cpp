@@ -1,4 +1,5 @@
-// Module mode: tick-by-tick rendering, the return detection and the command.
+// Module mode: tick-by-tick rendering, the end rule (repeated row or F00 freeze), the
+// module summary of --info, and the command.
 #include "module_render.h"
 
 #include <cerrno>
@@ -18,7 +19,10 @@
 
 namespace {
 
-constexpr uint64_t one_hour_frames = 3600ull * 44100;
+// A break past row 63 (up to DFF, row 165) plays one row beyond the pattern's end, so
+// rows are kept up to 255.
+constexpr int rows_per_entry = 256;
+constexpr int order_entries = 128;
 
 int keep(const int16_t* buffer, uint64_t frames, wav_writer* wav, std::vector<int16_t>* samples,
          std::string& error)
@@ -28,24 +32,79 @@ int keep(const int16_t* buffer, uint64_t frames, wav_writer* wav, std::vector<in
     return wav ? wav_write(*wav, buffer, frames, error) : 0;
 }
 
-} // namespace
-
-int32_t order_entered_by_next_tick()
+// The sequencing state that decides where play goes from a row: each channel's loop
+// count, the loop row while a loop runs (count above 0), and a pending break row. A loop
+// row with no loop running is not part of it: the next E60 sets it before any E6x uses it,
+// so a song that restarts after a loop is not played a second time for a stale loop row.
+std::vector<int32_t> loop_state()
 {
-    // The row step of the next tick, as the replayer takes it: only when the tick count
-    // reaches the speed, no channel holds a pattern delay, and the row runs past 63.
-    if (player.speed == 0 || player.tick + 1 < player.speed)
-        return -1;
-    for (int32_t c = 0; c < player.num_channels && c < max_channels; ++c)
-        if (channels[c].ch_row_delay > 0)
-            return -1;
-    if (player.row + 1 <= 63)
-        return -1;
-    int32_t order = int32_t(uint32_t(player.order) + 1);
-    if (uint32_t(order) >= player.song_length)
-        order = player.restart_order;
-    return order;
+    std::vector<int32_t> state;
+    for (int32_t c = 0; c < player.num_channels && c < max_channels; ++c) {
+        state.push_back(channels[c].ch_loop_count);
+        state.push_back(channels[c].ch_loop_count != 0 ? channels[c].ch_loop_row : -1);
+    }
+    state.push_back(player.break_row);
+    return state;
 }
+
+// Rows played, by order entry and row, each with the loop states it was reached in.
+class played_rows {
+public:
+    played_rows() : visits_(size_t(order_entries) * rows_per_entry) {}
+    // Records the row; false when it was reached before in the same state.
+    bool first_visit(int32_t order, uint32_t row, const std::vector<int32_t>& state)
+    {
+        if (order < 0 || order >= order_entries || row >= uint32_t(rows_per_entry))
+            return true;
+        std::vector<std::vector<int32_t>>& seen = visits_[size_t(order) * rows_per_entry + row];
+        for (const std::vector<int32_t>& s : seen)
+            if (s == state)
+                return false;
+        seen.push_back(state);
+        return true;
+    }
+
+private:
+    std::vector<std::vector<std::vector<int32_t>>> visits_;
+};
+
+// The moment play reaches a row: the replayer has stepped to it and no channel has run its
+// cell yet. pt_tick then chooses channel 0 through the driver table, so the table's
+// select_channel is wrapped to note the row and the loop state there. Bxx, Dxx and E6x
+// change order and row later in the same tick, so reading them after the tick would not do.
+struct row_arrival {
+    bool reached = false;
+    int32_t order = 0;
+    uint32_t row = 0;
+    std::vector<int32_t> state;
+};
+
+row_arrival arrival;
+void (*next_select_channel)(int) = nullptr;
+
+void select_channel_noting_rows(int channel)
+{
+    if (channel == 0 && player.tick == 0) {
+        arrival.reached = true;
+        arrival.order = player.order;
+        arrival.row = player.row;
+        arrival.state = loop_state();
+    }
+    next_select_channel(channel);
+}
+
+// Puts select_channel_noting_rows into the driver table for one render, and the mixer's
+// own operation back when the render returns.
+struct rows_noted {
+    rows_noted()
+    {
+        next_select_channel = sound_driver.select_channel;
+        sound_driver.select_channel = select_channel_noting_rows;
+    }
+    ~rows_noted() { sound_driver.select_channel = next_select_channel; }
+};
+
+} // namespace
 
 int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
                   uint64_t frames_wanted, uint64_t cap_frames, wav_writer* wav,
@@ -66,30 +125,34 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
         error = std::string("not a module the replayer can play: ") + (pt_error ? pt_error : "");
         return -1;
     }
+    const rows_noted noting;
     player_start(50);
 
-    bool played[256] = {};
+    played_rows played;
     static int16_t buffer[4096 * 2];
+    // With no output the mixer only advances its voices.
+    uint8_t* const stream = (wav || samples) ? reinterpret_cast<uint8_t*>(buffer) : nullptr;
     const uint64_t limit = frames_wanted ? frames_wanted : cap_frames;
     while (result.frames < limit) {
         if (capture_interrupted) {
             error = "interrupted; nothing was kept";
             return -1;
         }
-        if (!frames_wanted) {
-            const int32_t entered = order_entered_by_next_tick();
-            if (entered >= 0 && entered < 256) {
-                if (played[entered]) {
-                    result.returned = true;
-                    result.return_order = entered;
-                    return 0;
-                }
-                played[entered] = true;
+        // The tick and its first frame, then the rest of the tick as the tempo now gives it.
+        // The frame stays out of the output when the tick ends the song.
+        arrival.reached = false;
+        std::memset(buffer, 0, 4);
+        audio_fill(nullptr, stream, 4);
+        if (!frames_wanted && arrival.reached) {
+            // A speed of 0 after the row's first tick: F00 froze the song on it.
+            const bool frozen = player.speed == 0;
+            if (frozen || !played.first_visit(arrival.order, arrival.row, arrival.state)) {
+                result.end = frozen ? module_end::frozen : module_end::repeated;
+                result.end_order = arrival.order;
+                result.end_row = int32_t(arrival.row);
+                return 0;
             }
         }
-        // The tick and its first frame, then the rest of the tick as the tempo now gives it.
-        std::memset(buffer, 0, 4);
-        audio_fill(nullptr, reinterpret_cast<uint8_t*>(buffer), 4);
         if (keep(buffer, 1, wav, samples, error) != 0)
             return -1;
         result.frames += 1;
@@ -102,15 +165,103 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
         while (rest > 0) {
             const uint64_t chunk = rest < 4096 ? rest : 4096;
             std::memset(buffer, 0, size_t(chunk) * 4);
-            audio_fill(nullptr, reinterpret_cast<uint8_t*>(buffer), int(chunk * 4));
+            audio_fill(nullptr, stream, int(chunk * 4));
             if (keep(buffer, chunk, wav, samples, error) != 0)
                 return -1;
             result.frames += chunk;
             rest -= chunk;
         }
     }
-    result.capped = !frames_wanted;
+    result.end = frames_wanted ? module_end::asked : module_end::capped;
     return 0;
+}
+
+std::string module_end_text(const module_result& r)
+{
+    char text[96];
+    switch (r.end) {
+    case module_end::repeated:
+        std::snprintf(text, sizeof text, "row %d of order %d again", int(r.end_row),
+                      int(r.end_order));
+        return text;
+    case module_end::frozen:
+        std::snprintf(text, sizeof text, "frozen by F00 at order %d row %d", int(r.end_order),
+                      int(r.end_row));
+        return text;
+    case module_end::capped:
+        return "no row came back within the hour the render is limited to";
+    case module_end::asked:
+        break;
+    }
+    return "as asked";
+}
+
+namespace {
+
+// A name field of the header: up to `size` bytes, ending at the first NUL; bytes outside
+// printable ASCII are shown as '.'.
+std::string header_text(const uint8_t* bytes, size_t size)
+{
+    std::string text;
+    for (size_t i = 0; i < size && bytes[i] != 0; ++i)
+        text += (bytes[i] >= 32 && bytes[i] < 127) ? char(bytes[i]) : '.';
+    return text;
+}
+
+std::string length_text(uint64_t frames)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%llu.%03llu s (%llu frames at 44100 Hz)",
+                  (unsigned long long)(frames / 44100),
+                  (unsigned long long)(frames % 44100 * 1000 / 44100), (unsigned long long)frames);
+    return text;
+}
+
+} // namespace
+
+std::string module_info_text(const uint8_t* image)
+{
+    std::string out;
+    char line[160];
+    out += "title \"" + header_text(image, 20) + "\"\n";
+    out += "tag \"" + header_text(reinterpret_cast<const uint8_t*>(module_tag), 4) + "\"\n";
+    std::snprintf(line, sizeof line, "channels %d\nsong length %u\nrestart entry %d\n",
+                  int(player.num_channels), unsigned(player.song_length),
+                  int(player.restart_order));
+    out += line;
+    out += "order list";
+    bool used[order_entries] = {};
+    for (uint32_t i = 0; i < player.song_length && i < uint32_t(order_entries); ++i) {
+        std::snprintf(line, sizeof line, " %u", unsigned(player.order_list[i]));
+        out += line;
+        used[player.order_list[i]] = true;
+    }
+    out += "\npatterns used";
+    int count = 0;
+    for (int p = 0; p < order_entries; ++p)
+        if (used[p]) {
+            std::snprintf(line, sizeof line, " %d", p);
+            out += line;
+            ++count;
+        }
+    std::snprintf(line, sizeof line, " (%d of %d stored)\n", count, int(highest_pattern) + 1);
+    out += line;
+    out += "sample  name                    length  loop start  loop length  volume  finetune\n";
+    for (int n = 1; n < max_samples; ++n) {
+        const uint8_t* header = image + 20 + size_t(n - 1) * 30;
+        const std::string name = header_text(header, 22);
+        if (sample_length[n] == 0 && name.empty())
+            continue;
+        // Finetune as the nibble means it: 0..7 up, 8..15 the eighths below, -8..-1.
+        const int finetune = sample_finetune[n] < 8 ? sample_finetune[n] : sample_finetune[n] - 16;
+        std::snprintf(line, sizeof line, "%6d  %-22s  %6d  %10d  %11d  %6d  %+8d%s\n", n,
+                      ("\"" + name + "\"").c_str(), int(sample_length[n]),
+                      int(sample_loop_start[n]), int(sample_loop_length[n]),
+                      int(sample_volume[n]), finetune,
+                      sample_loop_length[n] > 2 ? "" : "  (no loop)");
+        out += line;
+    }
+    return out;
 }
 
 int run_module(const capture_options& o)
@@ -131,27 +282,30 @@ int run_module(const capture_options& o)
                      o.module_file.c_str(), unsigned(sizeof module_data));
 
     std::string error;
+    module_result result;
+    if (o.module_info) {
+        if (render_module(module_data, module_size, sizeof module_data, 0, module_cap_frames,
+                          nullptr, nullptr, result, error) != 0)
+            return report_failure(error);
+        std::printf("%slength %s: %s\n", module_info_text(module_data).c_str(),
+                    length_text(result.frames).c_str(), module_end_text(result).c_str());
+        return status_ok;
+    }
+
     wav_writer wav;
     if (wav_open(wav, o.wav, error) != 0)
         return report_failure(error);
-    module_result result;
     if (render_module(module_data, module_size, sizeof module_data,
-                      o.has_seconds ? o.seconds_frames : 0, one_hour_frames, &wav, nullptr,
+                      o.has_seconds ? o.seconds_frames : 0, module_cap_frames, &wav, nullptr,
                       result, error) != 0) {
         wav_abandon(wav);
         return report_failure(error);
     }
     if (wav_finish(wav, error) != 0)
         return report_failure(error);
-    std::printf("length %llu.%03llu s (%llu frames at 44100 Hz)",
-                (unsigned long long)(result.frames / 44100),
-                (unsigned long long)(result.frames % 44100 * 1000 / 44100),
-                (unsigned long long)result.frames);
-    if (result.returned)
-        std::printf(": play comes back to order entry %d\n", int(result.return_order));
-    else if (result.capped)
-        std::printf(": play did not come back to a played order entry within an hour\n");
-    else
-        std::printf(", as asked\n");
+    // The length line goes to standard output, unless the WAV itself does.
+    std::FILE* report = o.wav == standard_output_name ? stderr : stdout;
+    std::fprintf(report, "length %s: %s\n", length_text(result.frames).c_str(),
+                 module_end_text(result).c_str());
     return status_ok;
 }

@@ -90,13 +90,11 @@ int ffmpeg_available()
     return 0;
 }
 
-int encoder_start(video_encoder& encoder, const std::string& path, int width, int height,
+int encoder_start(video_encoder& encoder, const output_file& out, int width, int height,
                   int fps, std::string& error)
 {
-    encoder.path = path;
-    encoder.video_only = path + ".part-video.mkv";
-    if (!can_create(path, error))
-        return -1;
+    encoder.out = out;
+    encoder.video_only = out.part + "-video.mkv";
     // 0.15 bits a pixel, counted at no fewer than 30 frames a second: 6.2 Mbit/s for
     // 960x720 at 60, never below 3.1 Mbit/s at 720 lines; the grain needs the bits.
     const long long kbps = (long long)width * height * (fps > 30 ? fps : 30) * 15 / 100000;
@@ -152,7 +150,7 @@ int encoder_finish(video_encoder& encoder, const std::string& wav_path, std::str
         "-i", encoder.video_only, "-i", wav_path, "-map", "0:v", "-map", "1:a",
         "-c:v", "copy", "-c:a", "aac", "-b:a", "192k",
         "-fflags", "+bitexact", "-flags:a", "+bitexact", "-map_metadata", "-1",
-        "-movflags", "+faststart", "-f", "mp4", part_path(encoder.path)};
+        "-movflags", "+faststart", "-f", "mp4", encoder.out.part};
     args.insert(args.end(), rest.begin(), rest.end());
     encoder.pid = spawn_ffmpeg(args, nullptr);
     const int muxed = encoder.pid >= 0 && wait_ok(encoder.pid);
@@ -163,7 +161,7 @@ int encoder_finish(video_encoder& encoder, const std::string& wav_path, std::str
         return -1;
     }
     unlink(encoder.video_only.c_str());
-    if (publish_part(encoder.path, error) != 0) {
+    if (output_publish(encoder.out, error) != 0) {
         encoder_abandon(encoder);
         return -1;
     }
@@ -181,5 +179,5 @@ void encoder_abandon(video_encoder& encoder)
     }
     encoder.pid = -1;
     unlink(encoder.video_only.c_str());
-    discard_part(encoder.path);
+    output_discard(encoder.out);
 }

@@ -1,27 +1,29 @@
 // MP4 output through ffmpeg, when it is installed: frames are piped raw (RGB) into an
 // H.264 encoder writing a temporary video-only file; at the end the WAV is added as AAC
-// and the result renamed into place. Quality: x264 at 0.15 bits a pixel (6.2 Mbit/s for
+// and the result published (output_file.h). Quality: x264 at 0.15 bits a pixel (6.2 Mbit/s for
 // 960x720 at 60 frames a second), yuv420p, AAC at 192 kbit/s.
 #pragma once
 #include <string>
 #include <sys/types.h>
 
 #include "frame_image.h"
+#include "output_file.h"
 
 struct video_encoder {
-    std::string path;            // final .mp4
-    std::string video_only;      // temporary H.264 stream in Matroska
+    output_file out;             // the final .mp4 and its temporary name
+    std::string video_only;      // temporary H.264 stream in Matroska, beside out.part
     pid_t pid = -1;
     int pipe_fd = -1;
 };
 
 // 1 when an executable ffmpeg is on the PATH.
 int ffmpeg_available();
+// Starts encoding into `out`, opened with output_open; from here on the encoder owns it.
 // 0, or -1 with `error` set.
-int encoder_start(video_encoder& encoder, const std::string& path, int width, int height,
+int encoder_start(video_encoder& encoder, const output_file& out, int width, int height,
                   int fps, std::string& error);
 int encoder_write(video_encoder& encoder, const rgb_image& image, std::string& error);
 // Ends the video stream, adds the sound from `wav_path` and publishes the MP4.
 int encoder_finish(video_encoder& encoder, const std::string& wav_path, std::string& error);
-// Stops ffmpeg and removes every temporary file.
+// Stops ffmpeg and removes every temporary file; the final name is not touched.
 void encoder_abandon(video_encoder& encoder);

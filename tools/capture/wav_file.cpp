@@ -1,4 +1,5 @@
-// WAV writing with the header patched at the end and native words stored little-endian.
+// WAV writing with the header patched at the end and native words stored little-endian:
+// written as they are on a little-endian host, byte by byte elsewhere.
 #include "wav_file.h"
 
 #include <cerrno>
@@ -52,11 +53,14 @@ int wav_open(wav_writer& wav, const std::string& path, std::string& error)
 {
     wav.path = path;
     wav.frames = 0;
-    if (!can_create(path, error))
+    if (output_open(wav.out, path, error) != 0)
         return -1;
-    wav.file = std::fopen(part_path(path).c_str(), "wb");
-    if (!wav.file)
-        return fail(wav, error, std::strerror(errno));
+    wav.file = std::fopen(wav.out.part.c_str(), "wb");
+    if (!wav.file) {
+        const int cause = errno;
+        output_discard(wav.out);
+        return fail(wav, error, std::strerror(cause));
+    }
     uint8_t header[44];
     wav_header(0, header);
     if (std::fwrite(header, 1, sizeof header, wav.file) != sizeof header) {
@@ -66,21 +70,32 @@ int wav_open(wav_writer& wav, const std::string& path, std::string& error)
     return 0;
 }
 
+void wav_little_endian(const int16_t* samples, uint64_t count, uint8_t* bytes)
+{
+    for (uint64_t k = 0; k < count; ++k)
+        put16(bytes + 2 * k, uint16_t(samples[k]));
+}
+
 int wav_write(wav_writer& wav, const int16_t* samples, uint64_t frames, std::string& error)
 {
     if (wav.frames + frames > wav_max_frames)
         return fail(wav, error, "longer than a WAV file can hold");
+    const uint64_t count = frames * 2;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // Native words are already the file's little-endian words: written as they are.
+    if (std::fwrite(samples, 2, size_t(count), wav.file) != size_t(count))
+        return fail(wav, error, std::strerror(errno));
+#else
     uint8_t bytes[4096];
     uint64_t done = 0;
-    const uint64_t count = frames * 2;
     while (done < count) {
         const uint64_t n = count - done < sizeof bytes / 2 ? count - done : sizeof bytes / 2;
-        for (uint64_t k = 0; k < n; ++k)
-            put16(bytes + 2 * k, uint16_t(samples[done + k]));
+        wav_little_endian(samples + done, n, bytes);
         if (std::fwrite(bytes, 2, size_t(n), wav.file) != size_t(n))
             return fail(wav, error, std::strerror(errno));
         done += n;
     }
+#endif
     wav.frames += frames;
     return 0;
 }
@@ -103,11 +118,11 @@ int wav_finish(wav_writer& wav, std::string& error)
     const bool closed = std::fclose(wav.file) == 0;
     wav.file = nullptr;
     if (!written || !closed) {
-        discard_part(wav.path);
+        output_discard(wav.out);
         return fail(wav, error, "write failed");
     }
-    if (publish_part(wav.path, error) != 0) {
-        discard_part(wav.path);
+    if (output_publish(wav.out, error) != 0) {
+        output_discard(wav.out);
         return -1;
     }
     return 0;
@@ -118,5 +133,5 @@ void wav_abandon(wav_writer& wav)
     if (wav.file)
         std::fclose(wav.file);
     wav.file = nullptr;
-    discard_part(wav.path);
+    output_discard(wav.out);
 }

@@ -30,6 +30,7 @@ expect_status 2 --video v.mp4 --from 400 --to 300
 expect_status 2 --module m.mod
 expect_status 2 --frame-at-ms 10
 expect_status 2 --contact-sheet s.png --wav w.wav
+expect_status 2 --video - --wav -   # both to standard output
 expect_status 2 --no-such-option
 grep -q usage: err.txt || fail "no usage text after a usage error"
 expect_status 0 --help
@@ -69,4 +70,14 @@ expect_status 0 --data "$data" --frame-at-ms 2500 --png one.png --quiet
 expect_status 0 --module "$data/trevakul_4.mod" --wav song.wav --seconds 2.5
 grep -q '^length 2.500 s (110250 frames' out.txt || fail "module length line: $(cat out.txt)"
 [ "$(stat -c %s song.wav)" -eq $(( 44 + 110250 * 4 )) ] || fail "module WAV size"
+
+# --info prints the module and its length under the end rule, and writes nothing.
+before=$(ls -A)
+expect_status 0 --module "$data/trevakul_4.mod" --info
+[ "$(ls -A)" = "$before" ] || fail "--info left files behind: $(ls -A)"
+grep -q '^title "trevakul 4"$' out.txt || fail "--info title: $(cat out.txt)"
+grep -q '^channels 4$' out.txt || fail "--info channels: $(cat out.txt)"
+grep -q '^length [0-9.]* s ([0-9]* frames at 44100 Hz): row [0-9]* of order [0-9]* again$' out.txt ||
+  fail "--info length: $(cat out.txt)"
+expect_status 2 --module "$data/trevakul_4.mod" --info --wav w.wav
 echo "1 passed, 0 failed"

@@ -1,8 +1,10 @@
-// Module mode on small hand-made modules: tick lengths follow the tempo, the render stops
-// exactly where play returns to an order entry it has played, and the tick-by-tick render
-// gives the same sound as the device's 4096-frame buffers.
+// Module mode on small hand-made modules: tick lengths follow the tempo, the render ends
+// exactly where play reaches a played row in the same loop state or F00 freezes it, the
+// tick-by-tick render gives the same sound as the device's 4096-frame buffers, and --info
+// reports the header as the loader read it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -19,12 +21,13 @@ struct test_cell {
     int order_pattern, row, channel, sample, period, command, param;
 };
 
-// A four-channel module: `orders` lists the pattern of each order entry; sample 1 is a
-// looped square wave; every cell listed is put into its pattern.
+// A four-channel module: `orders` lists the pattern of each order entry, `song_length` how
+// many of them are the song (-1: all); sample 1 is a looped square wave; every cell listed
+// is put into its pattern (order_pattern is the pattern number).
 std::vector<uint8_t> make_module(const std::vector<int>& orders, const std::vector<test_cell>& cells,
-                                 int restart = 0)
+                                 int restart = 0, int song_length = -1)
 {
-    int patterns = 0;
+    int patterns = 1;
     for (int p : orders)
         patterns = std::max(patterns, p + 1);
     const size_t sample_at = 1084 + size_t(patterns) * 1024;
@@ -33,7 +36,9 @@ std::vector<uint8_t> make_module(const std::vector<int>& orders, const std::vect
     h[22] = 0, h[23] = 128, h[25] = 64, h[26] = 0, h[27] = 0, h[28] = 0, h[29] = 128;
     for (int i = 0; i < 256; ++i)
         m[sample_at + size_t(i)] = uint8_t(i % 32 < 16 ? 90 : -90);
-    m[950] = uint8_t(orders.size());
+    std::memcpy(&m[0], "square song", 11);
+    std::memcpy(&m[20], "square wave", 11);
+    m[950] = uint8_t(song_length < 0 ? int(orders.size()) : song_length);
     m[951] = uint8_t(restart);
     for (size_t i = 0; i < orders.size(); ++i)
         m[952 + i] = uint8_t(orders[i]);
@@ -70,39 +75,91 @@ rendered render(std::vector<uint8_t> image, uint64_t frames_wanted = 0,
 
 const test_cell note = {0, 0, 0, 1, 428, 0, 0};   // sample 1 at C-3 on channel 0
 
-TEST(module_render, length_follows_rows_ticks_and_tempo)
+constexpr uint64_t row_125 = 6 * tick_125;   // frames a row at speed 6 and tempo 125
+
+TEST(module_render, song_ends_on_a_repeated_row_or_a_freeze_and_not_before)
 {
-    struct length_case {
+    struct end_case {
         const char* name;
         std::vector<int> orders;
         std::vector<test_cell> cells;
+        int restart, song_length;
         uint64_t frames;
-        int32_t return_order;
+        module_end end;
+        int32_t end_order, end_row;
     };
-    const std::vector<length_case> cases = {
-        {"one pattern at speed 6 and tempo 125", {0}, {note}, 64 * 6 * tick_125, 0},
+    const module_end again = module_end::repeated;
+    const std::vector<end_case> cases = {
+        {"one pattern at speed 6 and tempo 125", {0}, {note}, 0, -1, 64 * row_125, again, 0, 0},
         {"speed 3 and tempo 150 from the first row", {0},
-         {note, {0, 0, 1, 0, 0, 0xF, 3}, {0, 0, 2, 0, 0, 0xF, 150}}, 64 * 3 * 735, 0},
-        {"tempo 100 from row 32", {0}, {note, {0, 32, 3, 0, 0, 0xF, 100}},
-         32 * 6 * tick_125 + 32 * 6 * 1102, 0},
-        {"slowest tempo 32", {0}, {note, {0, 0, 1, 0, 0, 0xF, 32}}, 64 * 6 * 3445, 0},
-        {"two entries, back to restart entry 1", {0, 1, 2}, {note}, 3 * 64 * 6 * tick_125, 1},
-        {"jump back from entry 1 row 10", {0, 1, 2}, {note, {1, 10, 1, 0, 0, 0xB, 0}},
-         (64 + 11) * 6 * tick_125, 0},
-        {"break forward to row 60 of the next entry", {0, 1}, {note, {0, 5, 1, 0, 0, 0xD, 0x60}},
-         (6 + 4) * 6 * tick_125, 0},
-        {"pattern loop is no return", {0},
-         {note, {0, 3, 1, 0, 0, 0xE, 0x60}, {0, 5, 1, 0, 0, 0xE, 0x62}}, (64 + 2 * 3) * 6 * tick_125, 0},
-        {"jump to the same entry", {0, 1}, {note, {1, 0, 1, 0, 0, 0xB, 1}}, (64 + 1) * 6 * tick_125, 1},
+         {note, {0, 0, 1, 0, 0, 0xF, 3}, {0, 0, 2, 0, 0, 0xF, 150}}, 0, -1, 64 * 3 * 735, again, 0, 0},
+        {"tempo 100 from row 32", {0}, {note, {0, 32, 3, 0, 0, 0xF, 100}}, 0, -1,
+         32 * row_125 + 32 * 6 * 1102, again, 0, 0},
+        {"slowest tempo 32", {0}, {note, {0, 0, 1, 0, 0, 0xF, 32}}, 0, -1, 64 * 6 * 3445, again, 0, 0},
+        {"three entries, back to restart entry 1", {0, 1, 2}, {note}, 1, -1, 3 * 64 * row_125,
+         again, 1, 0},
+        {"jump back from entry 1 row 10", {0, 1, 2}, {note, {1, 10, 1, 0, 0, 0xB, 0}}, 0, -1,
+         (64 + 11) * row_125, again, 0, 0},
+        {"break forward to row 60 of the next entry", {0, 1},
+         {note, {0, 5, 1, 0, 0, 0xD, 0x60}}, 0, -1, (6 + 4) * row_125, again, 0, 0},
+        {"jump to the entry playing", {0, 1}, {note, {1, 0, 1, 0, 0, 0xB, 1}}, 0, -1,
+         (64 + 1) * row_125, again, 1, 0},
+        // B00 with D63 on the first row re-enters entry 0, at a row not yet played.
+        {"B00 and D63 on the first row", {0, 1},
+         {note, {0, 0, 1, 0, 0, 0xB, 0}, {0, 0, 2, 0, 0, 0xD, 0x63}}, 0, -1, (1 + 1 + 64) * row_125,
+         again, 0, 0},
+        {"jump back into the middle of a played entry", {0, 1},
+         {note, {1, 5, 1, 0, 0, 0xB, 0}, {1, 5, 2, 0, 0, 0xD, 0x32}}, 0, -1, (64 + 6) * row_125,
+         again, 0, 32},
+        // Entry 0 breaks at row 20; entry 1 jumps back to entry 0 row 40, never played.
+        {"jump back into the unplayed middle of an entry", {0, 1},
+         {note, {0, 20, 1, 0, 0, 0xD, 0}, {1, 10, 1, 0, 0, 0xB, 0}, {1, 10, 2, 0, 0, 0xD, 0x40}}, 0,
+         -1, (21 + 11 + 24) * row_125, again, 1, 0},
+        // Rows 3 to 5 play three times, each time with another loop count.
+        {"pattern loop over rows 3 to 5", {0},
+         {note, {0, 3, 1, 0, 0, 0xE, 0x60}, {0, 5, 1, 0, 0, 0xE, 0x62}}, 0, -1, (64 + 2 * 3) * row_125,
+         again, 0, 0},
+        // E62 with the start loop row 0: the first row plays three times over.
+        {"pattern loop of one row on itself", {0}, {note, {0, 0, 2, 0, 0, 0xE, 0x62}}, 0, -1,
+         (64 + 2) * row_125, again, 0, 0},
+        // Loops are kept per channel: E62 on channel 2 goes back to its own loop row 0.
+        {"pattern loop on another channel's row", {0},
+         {note, {0, 3, 1, 0, 0, 0xE, 0x60}, {0, 3, 2, 0, 0, 0xE, 0x62}}, 0, -1, (64 + 2 * 4) * row_125,
+         again, 0, 0},
+        {"pattern delay holds row 5 for two more rows", {0}, {note, {0, 5, 1, 0, 0, 0xE, 0xE2}}, 0,
+         -1, (64 + 2) * row_125, again, 0, 0},
+        {"F00 freezes row 2, which is not rendered", {0, 1}, {note, {0, 2, 1, 0, 0, 0xF, 0}}, 0, -1,
+         2 * row_125, module_end::frozen, 0, 2},
+        {"F00 in a later entry", {0, 1}, {note, {1, 49, 3, 0, 0, 0xF, 0}}, 0, -1, (64 + 49) * row_125,
+         module_end::frozen, 1, 49},
+        // D70 on the last row: row 70 of the restart entry plays, then its row 0 again.
+        {"break past row 63", {0, 1}, {note, {1, 63, 1, 0, 0, 0xD, 0x70}}, 1, -1,
+         (64 + 64 + 1) * row_125, again, 1, 0},
+        // Song length 0: every step past the end goes to the restart entry.
+        {"song length 0", {0}, {note}, 0, 0, 64 * row_125, again, 0, 0},
+        {"restart entry past the song length", {0, 1, 0, 0, 0, 2}, {note, {2, 0, 0, 1, 214, 0, 0}}, 5,
+         2, 3 * 64 * row_125, again, 5, 0},
     };
-    for (const length_case& c : cases) {
-        // "restart entry 1" is the only case with a restart other than 0.
-        const int restart = std::string(c.name).find("restart entry 1") != std::string::npos ? 1 : 0;
-        const rendered r = render(make_module(c.orders, c.cells, restart));
-        EXPECT_TRUE(r.result.returned) << c.name;
+    for (const end_case& c : cases) {
+        const std::vector<uint8_t> module = make_module(c.orders, c.cells, c.restart, c.song_length);
+        const rendered r = render(module);
+        EXPECT_EQ(c.end, r.result.end) << c.name;
         EXPECT_EQ(c.frames, r.result.frames) << c.name;
-        EXPECT_EQ(c.return_order, r.result.return_order) << c.name;
+        EXPECT_EQ(c.end_order, r.result.end_order) << c.name;
+        EXPECT_EQ(c.end_row, r.result.end_row) << c.name;
+        // The song rendered is the start of what an explicit length renders.
+        const rendered longer = render(module, r.result.frames + 100);
+        EXPECT_TRUE(std::equal(r.samples.begin(), r.samples.end(), longer.samples.begin())) << c.name;
     }
+}
+
+TEST(module_render, end_is_told_in_words)
+{
+    module_result r;
+    r.end = module_end::repeated, r.end_order = 3, r.end_row = 12;
+    EXPECT_EQ("row 12 of order 3 again", module_end_text(r));
+    r.end = module_end::frozen, r.end_order = 27, r.end_row = 49;
+    EXPECT_EQ("frozen by F00 at order 27 row 49", module_end_text(r));
 }
 
 TEST(module_render, sound_is_the_same_as_through_device_buffers)
@@ -138,15 +195,41 @@ TEST(module_render, sound_is_the_same_as_through_device_buffers)
     EXPECT_TRUE(device == ticked.samples);
 }
 
-TEST(module_render, seconds_give_exact_lengths_and_a_frozen_song_stops_at_the_cap)
+TEST(module_render, seconds_give_exact_lengths_past_the_end_and_the_cap_bounds_a_song)
 {
     const std::vector<uint8_t> module = make_module({0}, {note});
-    EXPECT_EQ(44100u * 10, render(module, 44100 * 10).result.frames);   // past the loop
+    EXPECT_EQ(44100u * 10, render(module, 44100 * 10).result.frames);   // past the repeat
     EXPECT_EQ(1u, render(module, 1).result.frames);
-    const rendered frozen = render(make_module({0}, {note, {0, 2, 1, 0, 0, 0xF, 0}}), 0, 44100);
-    EXPECT_FALSE(frozen.result.returned);
-    EXPECT_TRUE(frozen.result.capped);
-    EXPECT_EQ(44100u, frozen.result.frames);
+    // An explicit length plays a frozen song on.
+    const std::vector<uint8_t> frozen = make_module({0}, {note, {0, 2, 1, 0, 0, 0xF, 0}});
+    const rendered asked = render(frozen, 44100);
+    EXPECT_EQ(module_end::asked, asked.result.end);
+    EXPECT_EQ(44100u, asked.result.frames);
+    const rendered capped = render(module, 0, 44100);
+    EXPECT_EQ(module_end::capped, capped.result.end);
+    EXPECT_EQ(44100u, capped.result.frames);
+}
+
+TEST(module_render, info_reports_the_header_as_the_loader_read_it)
+{
+    std::vector<uint8_t> image = make_module({0, 2, 0, 7, 1}, {note}, 1, 3);
+    image[20 + 24] = 0x0E;   // sample 1: finetune -2
+    const uint32_t size = uint32_t(image.size());
+    image.resize(image.size() + 1024, 0);
+    module_result result;
+    std::string error;
+    ASSERT_EQ(0, render_module(image.data(), size, uint32_t(image.size()), 0, 44100 * 600, nullptr,
+                               nullptr, result, error)) << error;
+    const std::string info = module_info_text(image.data());
+    for (const char* line : {"title \"square song\"\n", "tag \"M.K.\"\n", "channels 4\n",
+                             "song length 3\n", "restart entry 1\n", "order list 0 2 0\n",
+                             "patterns used 0 2 (2 of 8 stored)\n"})
+        EXPECT_NE(std::string::npos, info.find(line)) << line << "\n" << info;
+    // Length 256, loop from 0 over 256 bytes, volume 64, finetune -2.
+    EXPECT_NE(std::string::npos,
+              info.find("     1  \"square wave\"              256           0          256      64        -2\n"))
+        << info;
+    EXPECT_EQ(std::string::npos, info.find("     2  ")) << info;   // no empty sample lines
 }
 
 TEST(module_render, refuses_what_the_loader_does_not_take)

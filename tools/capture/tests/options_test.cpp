@@ -46,6 +46,11 @@ TEST(capture_options, accepts_each_mode_with_its_settings)
     EXPECT_EQ(capture_mode::module, o.mode);
     EXPECT_TRUE(o.has_seconds);
     EXPECT_EQ(66150u, o.seconds_frames);
+    EXPECT_FALSE(o.module_info);
+
+    ASSERT_EQ(status_ok, parse({"--module", "m.mod", "--info"}, o, error)) << error;
+    EXPECT_EQ(capture_mode::module, o.mode);
+    EXPECT_TRUE(o.module_info);
 
     ASSERT_EQ(status_ok, parse({"--frames", "out", "--from", "1362", "--to", "1362"}, o, error));
     ASSERT_EQ(status_ok, parse({"--wav", "w.wav"}, o, error));
@@ -89,6 +94,9 @@ TEST(capture_options, refuses_bad_command_lines_with_a_reason)
         {"--module", "m.mod", "--wav", "w.wav", "--data", "d"},
         {"--module", "m.mod", "--wav", "w.wav", "--video", "v.mp4"},
         {"--module", "m.mod", "--wav", "w.wav", "--hd"},
+        {"--module", "m.mod", "--info", "--wav", "w.wav"},   // --info writes nothing
+        {"--module", "m.mod", "--info", "--seconds", "2"},
+        {"--frames", "d", "--info"},                       // --info belongs to --module
     };
     for (const auto& args : cases) {
         capture_options o;

@@ -2,6 +2,8 @@
 // the WAV's little-endian bytes on any host, the label font, and the contact sheet tiles.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -111,6 +113,17 @@ TEST(wav_file, header_and_samples_are_little_endian)
     EXPECT_NE(0, access((path + ".part").c_str(), F_OK));
     std::remove(path.c_str());
     rmdir(dir);
+}
+
+// The byte-by-byte path of hosts whose words are big-endian, checked on any host.
+TEST(wav_file, words_become_little_endian_bytes)
+{
+    const int16_t samples[4] = {1, -2, 0x1234, -32768};
+    uint8_t bytes[9];
+    std::memset(bytes, 0xAA, sizeof bytes);
+    wav_little_endian(samples, 4, bytes);
+    const uint8_t expected[9] = {1, 0, 0xFE, 0xFF, 0x34, 0x12, 0x00, 0x80, 0xAA};
+    EXPECT_EQ(0, std::memcmp(expected, bytes, sizeof bytes));
 }
 
 TEST(wav_file, abandoned_or_unwritable_leaves_nothing)

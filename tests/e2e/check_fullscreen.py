@@ -1,0 +1,40 @@
+"""Checks a 1920x1080 RGB screenshot of the full-screen demo in its opening scene: the
+640x480 screen scaled by 2.25 to 1440x1080 in the middle, black bars of 240 columns on
+either side. Each work pixel becomes a block of 4.5x4.5 screen pixels; its centre is read
+(the scaling may smooth the blocks' edges, never their centres) and the outer left band of
+nearly every work row must be a row of the towers picture (the parallax scroll; the grain
+darkens a few pixels a frame)."""
+import sys
+
+W, H, LEFT, SIDE = 1920, 1080, 240, 1440
+shot = open(sys.argv[1], "rb").read()
+towers = open(sys.argv[2], "rb").read()
+assert len(shot) == W * H * 3, "screenshot is not 1920x1080"
+assert len(towers) == 320 * 240 * 3, "towers is not 320x240"
+
+def px(x, y):
+    k = 3 * (y * W + x)
+    return shot[k:k + 3]
+
+black = bytes(3 * LEFT)
+for y in range(H):
+    row = 3 * W * y
+    if shot[row:row + 3 * LEFT] != black or shot[row + 3 * (LEFT + SIDE):row + 3 * W] != black:
+        sys.exit("the bars are not black in row %d" % y)
+lit = sum(px(x, y) != b"\0\0\0" for y in (0, H - 1) for x in range(LEFT, LEFT + SIDE))
+if lit < SIDE:
+    sys.exit("the picture does not reach the top and the bottom of the screen")
+
+band = 100
+tower_rows = [towers[3 * 320 * r:3 * 320 * r + 3 * band] for r in range(240)]
+matched = 0
+for y in range(240):
+    sy = int(4.5 * y + 2.25)
+    work = b"".join(px(LEFT + int(4.5 * x + 2.25), sy) for x in range(band))
+    best = min(sum(work[3 * k:3 * k + 3] != row[3 * k:3 * k + 3] for k in range(band))
+               for row in tower_rows)
+    if best <= 3:
+        matched += 1
+print("rows matching the towers picture: %d of 240" % matched)
+if matched < 220:
+    sys.exit("too few rows match")

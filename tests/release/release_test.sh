@@ -87,12 +87,15 @@ grep -q "$package/lib/libSDL-1.2.so.0" <<< "$ldd_out" || fail "ldd: SDL 1.2 not 
 echo "ok: ldd resolves $(grep -c '=>' <<< "$ldd_out") libraries, the non-system ones from lib/"
 
 # A display with a window manager.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$scratch/display" 2> "$scratch/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$scratch/display" 2> "$scratch/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 [ -s "$scratch/display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
 export DISPLAY=:$(cat "$scratch/display")
-openbox > "$scratch/openbox.log" 2>&1 &
+# Its home is in the scratch folder: openbox keeps a log and sessions under ~/.cache.
+mkdir "$scratch/wm-home"
+HOME=$scratch/wm-home XDG_CACHE_HOME=$scratch/wm-home/.cache XDG_CONFIG_HOME=$scratch/wm-home/.config \
+  openbox > "$scratch/openbox.log" 2>&1 &
 wm_pid=$!
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Usage: scripts/test.sh [SUITE...]   (native powerpc sanitize fuzz tsan release; all by default)
+# Usage: scripts/test.sh [SUITE...]   (native powerpc web sanitize fuzz tsan release; all by default)
 # Builds and runs every test: unit tests, forge checks and end-to-end tests of the real
 # binary under Xvfb (x86), then the portable core's tests cross-built for 32-bit big-endian
-# PowerPC and run under qemu-ppc; then the unit tests and the bad-data end-to-end test
+# PowerPC and run under qemu-ppc, then the web page (the core as wasm under node, the page
+# in headless Chromium); then the unit tests and the bad-data end-to-end test
 # with AddressSanitizer and UndefinedBehaviorSanitizer, and each libFuzzer target for a
 # bounded time (FUZZ_SECONDS, 20 by default; fuzz/README.md has the longer runs), and the
 # fast-forward against the audio thread with ThreadSanitizer; last, the release package
@@ -103,6 +104,14 @@ fuzz() {
   return "$status"
 }
 
+# The web page: the core's tests and a whole run as wasm under node (the run compared with
+# the native build's), then the page in headless Chromium.
+web() {
+  scripts/web.sh --build-only && (cd tests/web && npm ci --no-audit --no-fund) &&
+    NODE_PATH=/usr/share/nodejs cmake --build build-web -j"$jobs" &&
+    (cd build-web && ctest --output-on-failure -j"$jobs")
+}
+
 # ThreadSanitizer: the real binary with Space held for some seconds while the audio thread
 # plays (the main thread's fast-forward steps and the callback drive the same player), then
 # Escape. Uses the data/ the native build forged.
@@ -122,6 +131,7 @@ release() {
 
 suite native native
 suite powerpc powerpc
+suite web web
 suite sanitize sanitize
 suite fuzz fuzz
 suite tsan tsan

@@ -3,11 +3,11 @@
 #pragma once
 #include <cstdint>
 
+#include "demo/picture_roles.h"
+
 // The file names of the pictures, in load order.
 extern const char* const picture_list[16];
 
-// 1 when the picture at `index` has the format and size its role needs.
-int picture_fits_role(int index);
 
 // Loads the pictures from `dir` in order, packing each. On the first failure prints
 // "Couldn't open pic: NAME" on standard output (no line end) and returns 1; 0 when all load.

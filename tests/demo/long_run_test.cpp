@@ -34,7 +34,16 @@ extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* block, size_t size);
+#if defined(__EMSCRIPTEN__)
+// The wasm C library names its aligned allocation differently, and its declarations of
+// the allocation calls carry no exception specification.
+void* emscripten_builtin_memalign(size_t alignment, size_t size);
+#define __libc_memalign emscripten_builtin_memalign
+#define VESKARRA_ALLOC_NOEXCEPT
+#else
 void* __libc_memalign(size_t alignment, size_t size);
+#define VESKARRA_ALLOC_NOEXCEPT noexcept
+#endif
 }
 
 namespace {
@@ -44,27 +53,27 @@ unsigned long allocations_so_far() { return __atomic_load_n(&allocation_calls, _
 } // namespace
 
 extern "C" {
-void* malloc(size_t size) noexcept
+void* malloc(size_t size) VESKARRA_ALLOC_NOEXCEPT
 {
     count_allocation();
     return __libc_malloc(size);
 }
-void* calloc(size_t count, size_t size) noexcept
+void* calloc(size_t count, size_t size) VESKARRA_ALLOC_NOEXCEPT
 {
     count_allocation();
     return __libc_calloc(count, size);
 }
-void* realloc(void* block, size_t size) noexcept
+void* realloc(void* block, size_t size) VESKARRA_ALLOC_NOEXCEPT
 {
     count_allocation();
     return __libc_realloc(block, size);
 }
-void* memalign(size_t alignment, size_t size) noexcept
+void* memalign(size_t alignment, size_t size) VESKARRA_ALLOC_NOEXCEPT
 {
     count_allocation();
     return __libc_memalign(alignment, size);
 }
-void* aligned_alloc(size_t alignment, size_t size) noexcept
+void* aligned_alloc(size_t alignment, size_t size) VESKARRA_ALLOC_NOEXCEPT
 {
     count_allocation();
     return __libc_memalign(alignment, size);

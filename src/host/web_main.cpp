@@ -1,0 +1,169 @@
+// The demo in a web page. The page fetches the packed assets and hands them over
+// (web_load), then either starts the demo on the page's audio schedule (web_start, one
+// frame per call of the browser's frame callback) or, in the fixed-clock mode of the
+// tests, shows the frame the demo shows at a given time on the virtual clock
+// (web_show_frame_at). Pictures reach the screen through emscripten's SDL 1.2 canvas.
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdint>
+
+#include "demo/demo_data.h"
+#include "demo/frame_loop.h"
+#include "demo/packed_assets.h"
+#include "demo/presentation.h"
+#include "demo/reset.h"
+#include "demo/startup.h"
+#include "demo/virtual_run.h"
+#include "fx/halftone.h"
+#include "fx/rects.h"
+#include "host/canvas_pixels.h"
+#include "host/web_host.h"
+#include "player/player_control.h"
+#include "player/position_clock.h"
+
+namespace {
+
+// The page's state between the browser's calls.
+struct web_page_state {
+    const uint8_t* packed = nullptr;   // the packed asset image, kept to start again
+    int packed_size = 0;
+    SDL_Surface* screen = nullptr;     // emscripten's canvas, 640x480, bytes R, G, B, A
+    frame_loop_state loop;             // the running demo's frame loop
+    bool running = false;
+};
+
+web_page_state page;
+
+EM_JS(void, page_frame_shown, (), { Module.veskarraFrame(); });
+EM_JS(void, page_demo_ended, (), { Module.veskarraEnded(); });
+
+// The assets from the packed image, then the tables start-up builds from them. The module
+// is converted in place when it is loaded, so every start reads the image again.
+int load_from_packed()
+{
+    if (!page.packed || read_packed_assets(page.packed, size_t(page.packed_size)) != 0)
+        return -1;
+    build_dot_kernel(frame_width, frame_height);
+    build_effect_tables();
+    return 0;
+}
+
+// The work frame onto the canvas: the canvas's byte order, doubled 2x2.
+void present()
+{
+    canvas_pixel_bytes(work_frame, frame_words);
+    SDL_LockSurface(page.screen);
+    scale_2x(work_frame, static_cast<uint8_t*>(page.screen->pixels), page.screen->pitch);
+    SDL_UnlockSurface(page.screen);
+    SDL_Flip(page.screen);
+    page_frame_shown();
+}
+
+// Takes every pending event; only Space and Escape mean anything.
+void handle_events(frame_loop_state& state)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_SPACE)
+            state.fast_forward = true;
+        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
+            state.quit_after_frame = true;
+        else if (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_SPACE)
+            state.fast_forward = false;
+    }
+}
+
+// One frame-loop iteration, as the Linux program's, ended by the browser's frame callback
+// instead of SDL_Flip's wait.
+void web_frame()
+{
+    frame_draw_scene(page.loop);
+    frame_fast_forward(page.loop);
+    handle_events(page.loop);
+    frame_finish(page.loop);
+    present();
+    if (!page.loop.quit_after_frame)
+        return;
+    page.running = false;
+    emscripten_cancel_main_loop();
+    player_close();
+    page_demo_ended();
+}
+
+int open_screen()
+{
+    if (page.screen)
+        return 0;
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        return -1;
+    page.screen = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
+    return page.screen ? 0 : -1;
+}
+
+} // namespace
+
+extern "C" {
+
+// Takes the packed asset image (`size` bytes the page allocated with malloc and keeps for
+// the page's life) and reads it. 0, or -1 when the image is refused.
+EMSCRIPTEN_KEEPALIVE int web_load(const uint8_t* packed, int size)
+{
+    page.packed = packed;
+    page.packed_size = size;
+    demo_reset_state();
+    return load_from_packed() == 0 && open_screen() == 0 ? 0 : -1;
+}
+
+// Starts the demo from its beginning on the page's audio schedule. 0, or -1 when the
+// assets or the player cannot be set up.
+EMSCRIPTEN_KEEPALIVE int web_start()
+{
+    if (page.running)
+        return -1;
+    demo_reset_state();
+    if (load_from_packed() != 0)
+        return -1;
+    bind_web_host();
+    if (!player_open(web_device_rate, web_device_frames))
+        return -1;
+    if (const char* refused = start_music_and_scenes())
+        emscripten_log(EM_LOG_WARN, "veskarra: %s, playing silently", refused);
+    page.loop = frame_loop_state();
+    page.running = true;
+    emscripten_set_main_loop(web_frame, 0, 0);
+    return 0;
+}
+
+// The fixed-clock mode: plays the demo on the virtual clock with the capture tool's
+// history (60 frames a second, the device's buffers as they fall due) up to the frame at
+// `ms`, and shows that frame. 0, or -1 when the demo ends before `ms` or cannot start.
+EMSCRIPTEN_KEEPALIVE int web_show_frame_at(uint32_t ms)
+{
+    if (page.running)
+        return -1;
+    demo_reset_state();
+    static virtual_run run;
+    if (load_from_packed() != 0 || virtual_run_start(run) != 0)
+        return -1;
+    for (uint64_t k = 0;; ++k) {
+        const uint32_t now = virtual_frame_ms(k, 60) < ms ? virtual_frame_ms(k, 60) : ms;
+        virtual_run_audio_until(run, now, nullptr, nullptr);
+        virtual_run_frame(run, now);
+        if (now == ms)
+            break;
+        if (run.state.quit_after_frame)
+            return -1;
+    }
+    present();
+    return 0;
+}
+
+// The music position of the frame shown last, and the time the row at `position` was
+// stamped with (9999999 while it is not), for the page's measurements.
+EMSCRIPTEN_KEEPALIVE int32_t web_music_position() { return music_position(); }
+EMSCRIPTEN_KEEPALIVE int32_t web_row_time(int32_t position) { return row_time(position); }
+
+} // extern "C"
+
+int main() { return 0; }

@@ -95,7 +95,7 @@ while read -r soname path; do
 done < "$stage/closure"
 echo "bundled: ${bundled[*]}"
 
-# Times in the package are the last commit's, so the same tree gives the same bytes.
+# Times in the package are the last commit's, not the time of the build.
 stamp=$(git log -1 --format=%ct)
 
 # The release note, with the version, the year and the oldest C library the package runs on.

@@ -6,7 +6,7 @@ packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libpng-dev googletest l
           xvfb xauth xdotool imagemagick openbox x11-utils
           libx11-dev libxfixes-dev g++-powerpc-linux-gnu qemu-user ffmpeg
           clang libclang-rt-14-dev clang-format valgrind libbenchmark-dev python3
-          emscripten chromium)
+          emscripten chromium strace procps zip unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

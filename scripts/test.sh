@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Usage: scripts/test.sh [SUITE...]   (native powerpc web sanitize fuzz tsan format; all by default)
+# Usage: scripts/test.sh [SUITE...]   (native powerpc web sanitize fuzz tsan release format; all by default)
 # Builds and runs every test: unit tests, forge checks and end-to-end tests of the real
 # binary under Xvfb (x86), then the portable core's tests cross-built for 32-bit big-endian
 # PowerPC and run under qemu-ppc, then the web page (the core as wasm under node, the page
 # in headless Chromium); then the unit tests and the bad-data end-to-end test
 # with AddressSanitizer and UndefinedBehaviorSanitizer, and each libFuzzer target for a
 # bounded time (FUZZ_SECONDS, 20 by default; fuzz/README.md has the longer runs), and the
-# fast-forward against the audio thread with ThreadSanitizer; last, that every C++ file is in
-# the house style.
+# fast-forward against the audio thread with ThreadSanitizer; then the release package
+# made by scripts/release.sh, unpacked and started as a stranger would; last, that every
+# C++ file is in the house style.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh || exit 1
@@ -127,6 +128,12 @@ tsan() {
     bash tests/e2e/tsan_fast_forward.sh build-tsan/veskarra "$PWD" disk "${TSAN_SECONDS:-8}"
 }
 
+# The release: scripts/release.sh, then the package unpacked and started as a stranger would.
+release() {
+  scripts/release.sh --allow-dirty &&
+    bash tests/release/release_test.sh "$PWD" build-release/tools/capture/veskarra-capture
+}
+
 # The house style: every C++ source as clang-format writes it with .clang-format. The
 # generated rectangle table is the forge's output and is left as the forge writes it.
 format() {
@@ -150,6 +157,7 @@ suite web web
 suite sanitize sanitize
 suite fuzz fuzz
 suite tsan tsan
+suite release release
 suite format format
 echo "suites: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -16,7 +16,7 @@ namespace {
 enum option_id {
     opt_data, opt_fps, opt_scale, opt_from, opt_from_ms, opt_to, opt_to_ms, opt_video,
     opt_frames, opt_wav, opt_frame_at_ms, opt_png, opt_contact_sheet, opt_module, opt_seconds,
-    opt_quiet, opt_info, opt_count
+    opt_hd, opt_quiet, opt_info, opt_count
 };
 
 struct option_name {
@@ -30,20 +30,20 @@ constexpr option_name option_names[opt_count] = {
     {"--to-ms", true},     {"--video", true},       {"--frames", true},
     {"--wav", true},       {"--frame-at-ms", true}, {"--png", true},
     {"--contact-sheet", true}, {"--module", true},  {"--seconds", true},
-    {"--quiet", false},    {"--info", false},
+    {"--hd", false},       {"--quiet", false},      {"--info", false},
 };
 
 // Which options each mode accepts, besides the one that selects it.
 constexpr bool allowed[4][opt_count] = {
-    // data fps scale from fromms to toms video frames wav frameat png sheet module secs quiet
+    // data fps scale from fromms to toms video frames wav frameat png sheet module secs hd quiet
     // info
-    {true, true, true, true, true, true, true, true, true, true, false, false, false, false, false, true,
+    {true, true, true, true, true, true, true, true, true, true, false, false, false, false, false, true, true,
      false},
-    {true, true, true, false, false, false, false, false, false, false, true, true, false, false, false, true,
+    {true, true, true, false, false, false, false, false, false, false, true, true, false, false, false, true, true,
      false},
-    {true, true, false, false, false, false, false, false, false, false, false, false, true, false, false, true,
+    {true, true, false, false, false, false, false, false, false, false, false, false, true, false, false, false, true,
      false},
-    {false, false, false, false, false, false, false, false, false, true, false, false, false, true, true, true,
+    {false, false, false, false, false, false, false, false, false, true, false, false, false, true, true, false, true,
      true},
 };
 
@@ -85,14 +85,15 @@ bool valid_position(uint32_t position)
 const char* capture_usage()
 {
     return "usage:\n"
-           "  veskarra-capture [--data DIR] [--fps N] [--scale 1|2|3|4]\n"
+           "  veskarra-capture [--data DIR] [--fps N] [--scale 1|2|3|4 | --hd]\n"
            "                   [--from POS|--from-ms MS] [--to POS|--to-ms MS]\n"
            "                   (--video out.mp4 | --frames DIR) [--wav out.wav] [--quiet]\n"
-           "  veskarra-capture [--data DIR] --frame-at-ms MS --png out.png [--scale N]\n"
+           "  veskarra-capture [--data DIR] --frame-at-ms MS --png out.png [--scale N | --hd]\n"
            "  veskarra-capture [--data DIR] --contact-sheet out.png\n"
            "  veskarra-capture --module FILE.mod --wav out.wav [--seconds S]\n"
            "  veskarra-capture --module FILE.mod --info\n"
-           "POS is a music position, order * 100 + row; MS are milliseconds of the demo's clock.\n";
+           "POS is a music position, order * 100 + row; MS are milliseconds of the demo's clock.\n"
+           "--hd: 1920x1080, the picture at 1440x1080 between black bars.\n";
 }
 
 int parse_capture_options(int argc, const char* const* argv, capture_options& options,
@@ -215,6 +216,11 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
         options.module_file = values[opt_module];
     options.quiet = seen[opt_quiet];
     options.module_info = seen[opt_info];
+    if (seen[opt_hd] && seen[opt_scale]) {
+        error = "--hd and --scale exclude each other";
+        return status_usage;
+    }
+    options.hd = seen[opt_hd];
 
     switch (options.mode) {
     case capture_mode::render:

@@ -16,6 +16,7 @@ struct capture_options {
     std::string data_dir = "data";
     int fps = 60;
     int scale = 2;                    // 1 = 320x240 work frame, 2 = 640x480 screen, 3, 4
+    bool hd = false;                  // 1920x1080 with the picture between black bars
     // Range. Positions are inclusive at both ends; times are [from_ms, to_ms).
     bool has_from_position = false, has_from_ms = false;
     bool has_to_position = false, has_to_ms = false;

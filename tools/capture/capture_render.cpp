@@ -72,6 +72,15 @@ int open_frames_dir(const std::string& dir, std::string& error)
     return 0;
 }
 
+// The picture of the work frame at the size asked for.
+void frame_picture(const capture_options& o, rgb_image& image)
+{
+    if (o.hd)
+        frame_to_hd_rgb(work_frame, image);
+    else
+        frame_to_rgb(work_frame, o.scale, image);
+}
+
 bool range_started(const capture_options& o, int32_t position, uint32_t now)
 {
     if (o.has_from_position)
@@ -131,8 +140,9 @@ int run_render(const capture_options& o)
     if (demo_start(session, o.data_dir.c_str(), error) != 0)
         return fail(out, error);
     if (!o.video.empty()) {
-        if (encoder_start(out.encoder, out.video, frame_width * o.scale, frame_height * o.scale,
-                          o.fps, error) != 0)
+        const int width = o.hd ? hd_width : frame_width * o.scale;
+        const int height = o.hd ? hd_height : frame_height * o.scale;
+        if (encoder_start(out.encoder, out.video, width, height, o.fps, error) != 0)
             return fail(out, error);
         out.encoder_open = true;
         out.video_open = false;
@@ -163,7 +173,7 @@ int run_render(const capture_options& o)
         }
         if (started) {
             if (!o.frames_dir.empty() || !o.video.empty())
-                frame_to_rgb(work_frame, o.scale, image);
+                frame_picture(o, image);
             if (!o.frames_dir.empty()) {
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame_%06llu.png", (unsigned long long)k);
@@ -246,7 +256,7 @@ int run_frame_at(const capture_options& o)
     }
     progress_end(meter, music_position(), 1, o.frame_at_ms);
     static rgb_image image;
-    frame_to_rgb(work_frame, o.scale, image);
+    frame_picture(o, image);
     output_file png;
     if (output_open(png, o.png, error) != 0)
         return report_failure(error);

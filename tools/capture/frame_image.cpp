@@ -44,6 +44,26 @@ void frame_to_rgb(const uint32_t* frame, int scale, rgb_image& out)
     }
 }
 
+void frame_to_hd_rgb(const uint32_t* frame, rgb_image& out)
+{
+    static_assert(hd_picture_width * frame_height == hd_height * frame_width,
+                  "the picture keeps the frame's 4:3 shape");
+    out.width = hd_width;
+    out.height = hd_height;
+    out.rgb.assign(size_t(hd_width) * size_t(hd_height) * 3, 0);
+    // Output column or row d shows work column or row d * 320 / 1440 = d * 2 / 9, floored.
+    static int source_x[hd_picture_width];
+    for (int x = 0; x < hd_picture_width; ++x)
+        source_x[x] = x * frame_width / hd_picture_width;
+    const int left = (hd_width - hd_picture_width) / 2;
+    for (int y = 0; y < hd_height; ++y) {
+        const uint32_t* source = frame + (y * frame_height / hd_height) * frame_width;
+        uint8_t* row = &out.rgb[(size_t(y) * size_t(hd_width) + size_t(left)) * 3];
+        for (int x = 0; x < hd_picture_width; ++x)
+            put_rgb(row + 3 * x, source[source_x[x]]);
+    }
+}
+
 int write_png(const std::string& path, const rgb_image& image, std::string& error)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");

@@ -14,5 +14,12 @@ struct rgb_image {
 // The 320x240 frame of pixel words enlarged `scale` times (1 to 4) as RGB. Scale 2 is the
 // screen exactly as presentation doubles it.
 void frame_to_rgb(const uint32_t* frame, int scale, rgb_image& out);
+// A 1920x1080 widescreen frame: the 4:3 picture enlarged 4.5 times to 1440x1080 by
+// nearest neighbour (each work pixel 4 or 5 output pixels wide and tall, in turn, never
+// blended) and centred between two black bars 240 pixels wide.
+constexpr int hd_width = 1920;
+constexpr int hd_height = 1080;
+constexpr int hd_picture_width = 1440;
+void frame_to_hd_rgb(const uint32_t* frame, rgb_image& out);
 // Writes `image` as an 8-bit RGB PNG at `path` (no temporary name). 0, or -1 with `error`.
 int write_png(const std::string& path, const rgb_image& image, std::string& error);

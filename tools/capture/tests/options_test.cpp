@@ -32,6 +32,12 @@ TEST(capture_options, accepts_each_mode_with_its_settings)
     EXPECT_EQ(capture_mode::frame_at, o.mode);
     EXPECT_EQ(5000u, o.frame_at_ms);
     EXPECT_EQ(2, o.scale);   // the screen, by default
+    EXPECT_FALSE(o.hd);
+
+    ASSERT_EQ(status_ok, parse({"--video", "v.mp4", "--hd"}, o, error)) << error;
+    EXPECT_TRUE(o.hd);
+    ASSERT_EQ(status_ok, parse({"--frame-at-ms", "61000", "--png", "f.png", "--hd"}, o, error));
+    EXPECT_TRUE(o.hd);
 
     ASSERT_EQ(status_ok, parse({"--contact-sheet", "s.png"}, o, error));
     EXPECT_EQ(capture_mode::contact_sheet, o.mode);
@@ -77,7 +83,9 @@ TEST(capture_options, refuses_bad_command_lines_with_a_reason)
         {"--frame-at-ms", "100"},                          // no --png
         {"--frame-at-ms", "100", "--png", "p.png", "--wav", "w.wav"},
         {"--frame-at-ms", "100", "--png", "p.png", "--from", "100"},
+        {"--frames", "d", "--hd", "--scale", "2"},         // two sizes
         {"--contact-sheet", "s.png", "--scale", "2"},
+        {"--contact-sheet", "s.png", "--hd"},
         {"--contact-sheet", "s.png", "--frame-at-ms", "5", "--png", "p.png"},
         {"--module", "m.mod"},                             // no --wav
         {"--module", "m.mod", "--wav", "w.wav", "--seconds", "0"},
@@ -85,6 +93,7 @@ TEST(capture_options, refuses_bad_command_lines_with_a_reason)
         {"--module", "m.mod", "--wav", "w.wav", "--seconds", "nan"},
         {"--module", "m.mod", "--wav", "w.wav", "--data", "d"},
         {"--module", "m.mod", "--wav", "w.wav", "--video", "v.mp4"},
+        {"--module", "m.mod", "--wav", "w.wav", "--hd"},
         {"--module", "m.mod", "--info", "--wav", "w.wav"},   // --info writes nothing
         {"--module", "m.mod", "--info", "--seconds", "2"},
         {"--frames", "d", "--info"},                       // --info belongs to --module

@@ -39,6 +39,56 @@ TEST(frame_image, every_scale_copies_whole_pixels_without_blending)
     }
 }
 
+// Reading the 1920x1080 frame back: black bars, and inside them every work pixel as one
+// block 4 or 5 output pixels wide and tall, in order, with nothing blended; the centre of
+// each 4.5-pixel cell (what a reduction back to the frame's size samples) is that pixel.
+TEST(frame_image, widescreen_frame_is_the_picture_in_whole_blocks_between_black_bars)
+{
+    static uint32_t frame[frame_words];
+    for (int k = 0; k < frame_words; ++k)
+        frame[k] = 0xFF000000u | ((uint32_t(k) * 2654435761u) & 0x00FFFFFFu) | 0x010101u;
+    rgb_image image;
+    frame_to_hd_rgb(frame, image);
+    ASSERT_EQ(1920, image.width);
+    ASSERT_EQ(1080, image.height);
+    ASSERT_EQ(size_t(1920 * 1080 * 3), image.rgb.size());
+    auto word_at = [&](int x, int y) {
+        const uint8_t* at = &image.rgb[(size_t(y) * 1920 + size_t(x)) * 3];
+        return uint32_t(at[0]) << 16 | uint32_t(at[1]) << 8 | at[2];
+    };
+    // Runs of equal words along a line of the picture: one per work pixel, 4 or 5 long.
+    auto check_runs = [&](int count, auto word_of_output, auto word_of_work, const char* what) {
+        int start = 0, runs = 0;
+        for (int d = 1; d <= count * 9 / 2; ++d) {
+            if (d < count * 9 / 2 && word_of_output(d) == word_of_output(start))
+                continue;
+            ASSERT_LT(runs, count) << what;
+            EXPECT_EQ(word_of_work(runs) & 0xFFFFFFu, word_of_output(start)) << what << " run " << runs;
+            EXPECT_TRUE(d - start == 4 || d - start == 5) << what << " run " << runs << ": " << d - start;
+            ++runs;
+            start = d;
+        }
+        EXPECT_EQ(count, runs) << what;
+    };
+    for (int y : {0, 1, 539, 1079}) {
+        const int row = y * 2 / 9;
+        check_runs(320, [&](int d) { return word_at(240 + d, y); },
+                   [&](int c) { return frame[row * 320 + c]; }, "row");
+    }
+    for (int x : {240, 241, 959, 1679}) {
+        const int column = (x - 240) * 2 / 9;
+        check_runs(240, [&](int d) { return word_at(x, d); },
+                   [&](int r) { return frame[r * 320 + column]; }, "column");
+    }
+    for (int y = 0; y < 1080; ++y)
+        for (int x : {0, 239, 1680, 1919})
+            ASSERT_EQ(0u, word_at(x, y)) << x << "," << y;
+    for (int r = 0; r < 240; ++r)
+        for (int c = 0; c < 320; ++c)
+            ASSERT_EQ(frame[r * 320 + c] & 0xFFFFFFu, word_at(240 + c * 9 / 2 + 2, r * 9 / 2 + 2))
+                << c << "," << r;
+}
+
 TEST(wav_file, header_and_samples_are_little_endian)
 {
     char dir[] = "/tmp/capture_wav_XXXXXX";

@@ -1,0 +1,218 @@
+#!/usr/bin/env bash
+# The release in dist/ as a stranger meets it: the checksums hold; the Linux archive,
+# unpacked into an empty folder that is then made read-only, starts directly as an
+# unprivileged user under Xvfb and a window manager, full screen, loads every library
+# beyond the system's C library and its X, audio and GL stack from the package, reaches
+# its end with Space held, ends with status 0 and writes nothing anywhere; the MP4 holds
+# one 1920x1080 H.264 stream and one AAC stream, lasts as long as the demo, and its frame
+# at 61 s is the capture tool's frame at 61000 ms.
+# Usage: tests/release/release_test.sh SOURCE_DIR CAPTURE_BINARY   (as root, after
+# scripts/release.sh; root only to start the demo as a throwaway user)
+set -u
+source_dir=$(cd "$1" && pwd)
+capture=$(realpath "$2")
+dist=$source_dir/dist
+version=$(cat "$source_dir/VERSION")
+name=veskarra-$version
+throwaway_uid=61999   # no account: owns nothing, belongs to no group
+
+scratch=$(mktemp -d)
+xvfb_pid=
+wm_pid=
+cleanup() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  chmod -R u+w "$scratch" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+[ "$(id -u)" -eq 0 ] || fail "run as root: the demo is started as a throwaway user"
+
+# The C library and the machine's X, Wayland, audio and GL stack; every other library
+# must come from the package's lib/.
+system_library() {
+  case $1 in
+    linux-vdso.so.* | ld-linux-x86-64.so.* | libc.so.* | libm.so.* | libmvec.so.* | \
+    libpthread.so.* | libdl.so.* | librt.so.* | libresolv.so.* | libgcc_s.so.* | libstdc++.so.* | \
+    libX*.so.* | libxcb*.so.* | libxkbcommon*.so.* | libxshmfence.so.* | libbsd.so.* | libmd.so.* | \
+    libwayland-*.so.* | libffi.so.* | libexpat.so.* | \
+    libasound.so.* | libpulse*.so* | libsndfile.so.* | libFLAC.so.* | libogg.so.* | libvorbis*.so.* | \
+    libopus.so.* | libmp3lame.so.* | libmpg123.so.* | libasyncns.so.* | libdbus-1.so.* | \
+    libsystemd.so.* | libudev.so.* | libcap.so.* | libgcrypt.so.* | libgpg-error.so.* | liblz4.so.* | \
+    liblzma.so.* | libzstd.so.* | libapparmor.so.* | libpipewire-*.so.* | libjack.so.* | libsndio.so.* | \
+    libGL*.so.* | libEGL*.so.* | libOpenGL.so.* | libgbm.so.* | libdrm*.so.* | libglapi.so.* | \
+    libvulkan.so.* | *_dri.so) return 0 ;;
+  esac
+  return 1
+}
+# check_library PATH WHAT: fails unless PATH is in the package or a system library.
+check_library() {
+  case $(realpath -s -m "$1") in
+    "$package"/lib/*) return 0 ;;
+  esac
+  system_library "$(basename "$1")" || fail "$2 loads $1 from outside the package"
+}
+
+# Checksums, over every file of the release.
+(cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS"
+for f in "$name-linux-x86_64.tar.gz" "$name.mp4" "$name-src.tar.gz"; do
+  grep -q "  $f\$" "$dist/SHA256SUMS" || fail "SHA256SUMS does not list $f"
+done
+echo "ok: SHA256SUMS holds for $(wc -l < "$dist/SHA256SUMS") files"
+[ "$(tar -xzOf "$dist/$name-src.tar.gz" "$name-src/VERSION" 2>/dev/null)" = "$version" ] ||
+  fail "the source archive has no $name-src/VERSION saying $version"
+if grep -q "  $name-web.zip\$" "$dist/SHA256SUMS"; then
+  unzip -l "$dist/$name-web.zip" | grep -q " $name-web/index.html\$" ||
+    fail "the web zip has no $name-web/index.html"
+fi
+
+# A fresh unpack into an empty folder, then read-only for everyone.
+unpack=$scratch/unpack
+mkdir "$unpack"
+chmod 755 "$scratch"
+tar -C "$unpack" -xzf "$dist/$name-linux-x86_64.tar.gz" || fail "the archive does not unpack"
+[ "$(ls -A "$unpack")" = "$name" ] || fail "the archive holds $(ls -A "$unpack"), not one folder $name"
+package=$unpack/$name
+for f in veskarra veskarra.txt data/trevakul_4.mod data/gun.bare data/whitenoise.png; do
+  [ -e "$package/$f" ] || fail "the package has no $f"
+done
+chmod -R a-w "$unpack"
+
+# ldd: everything resolved, and from the package unless it belongs to the system.
+ldd_out=$(env -i PATH=/usr/bin:/bin ldd "$package/veskarra") || fail "ldd failed"
+if grep -q 'not found' <<< "$ldd_out"; then fail "ldd: $(grep 'not found' <<< "$ldd_out")"; fi
+while read -r path; do check_library "$path" ldd; done < <(awk '$2 == "=>" { print $3 }' <<< "$ldd_out")
+grep -q "$package/lib/libSDL-1.2.so.0" <<< "$ldd_out" || fail "ldd: SDL 1.2 not from the package"
+echo "ok: ldd resolves $(grep -c '=>' <<< "$ldd_out") libraries, the non-system ones from lib/"
+
+# A display with a window manager.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$scratch/display" 2> "$scratch/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+[ -s "$scratch/display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+export DISPLAY=:$(cat "$scratch/display")
+# Its home is in the scratch folder: openbox keeps a log and sessions under ~/.cache.
+mkdir "$scratch/wm-home"
+HOME=$scratch/wm-home XDG_CACHE_HOME=$scratch/wm-home/.cache XDG_CONFIG_HOME=$scratch/wm-home/.config \
+  openbox > "$scratch/openbox.log" 2>&1 &
+wm_pid=$!
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  fail "openbox did not start: $(cat "$scratch/openbox.log")"
+
+# The start: from the read-only folder, as a user with no account whose home and runtime
+# folder it cannot write, with nothing in the environment but those, the display and a
+# path; no library path. strace records every file the process tree opens or changes.
+home=$scratch/home
+runtime=$scratch/runtime
+mkdir -m 555 "$home" "$runtime"
+# Where the machine allows a private mount namespace, the run also sees a system library
+# folder that holds nothing but the C library and the X, audio and GL stack: a folder of
+# links to those files alone is mounted over it, so SDL, libpng and zlib exist only in
+# the package.
+libdir=/usr/lib/x86_64-linux-gnu
+mkdir "$scratch/system" "$scratch/bare"
+for f in "$libdir"/*; do
+  b=${f##*/}
+  case $b in
+    lib*.so | lib*.so.*) [ -d "$f" ] || system_library "$b" || continue ;;
+  esac
+  ln -s "$scratch/system/$b" "$scratch/bare/$b"
+done
+# strace and setpriv are the test's tools, not the demo's: in the namespace they run
+# through the loader with the whole library folder, which their children do not inherit.
+start_demo='exec ${2:+"$2"} ${2:+--library-path "$0/system"} /usr/bin/strace -f -qq -o "$0/trace" -e trace=%file \
+  ${2:+"$2"} ${2:+--library-path "$0/system"} /usr/bin/setpriv --reuid="$1" --regid="$1" --clear-groups --inh-caps=-all -- \
+  env -i DISPLAY="$DISPLAY" HOME="$0/home" XDG_RUNTIME_DIR="$0/runtime" PATH=/usr/bin:/bin ./veskarra'
+cd "$package" || fail "cannot enter the package"
+if unshare -m --propagation private true 2>/dev/null; then
+  bare_run="a system library folder holding only the system's stack"
+  unshare -m --propagation private bash -c \
+    "mount --bind $libdir \"\$0/system\" && mount --bind \"\$0/bare\" $libdir && $start_demo" \
+    "$scratch" "$throwaway_uid" "$scratch/system/ld-linux-x86-64.so.2" > "$scratch/out" 2> "$scratch/err" &
+else
+  bare_run="the machine's library folders (no mount namespace here)"
+  bash -c "$start_demo" "$scratch" "$throwaway_uid" > "$scratch/out" 2> "$scratch/err" &
+fi
+pid=$!
+id=
+for _ in $(seq 300); do
+  id=$(xdotool search --name '^Veskarra$' 2>/dev/null | head -n 1)
+  [ -n "$id" ] && break
+  sleep 0.1
+done
+[ -n "$id" ] || fail "no window named Veskarra; stderr: $(cat "$scratch/err")"
+demo_pid=$(pgrep -P "$pid" | head -n 1)
+sleep 1
+[ -n "$demo_pid" ] && cp "/proc/$demo_pid/maps" "$scratch/maps" 2>/dev/null
+
+# Full screen: the window covers the display.
+screen=$(xdotool getdisplaygeometry | tr ' ' x)
+geometry=$(xdotool getwindowgeometry "$id" | awk '/Geometry:/ { print $2 }')
+position=$(xdotool getwindowgeometry "$id" | awk '/Position:/ { print $2 }')
+[ "$geometry" = "$screen" ] && [ "$position" = "0,0" ] ||
+  fail "the window is $geometry at $position on a $screen display, not full screen"
+
+start=$(date +%s)
+xdotool keydown --window "$id" space
+status=timeout
+for _ in $(seq 1200); do
+  if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; status=$?; break; fi
+  sleep 0.1
+done
+xdotool keyup space 2>/dev/null
+if [ "$status" = timeout ]; then kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
+[ "$status" = 0 ] || fail "status with Space held: $status; stderr: $(cat "$scratch/err")"
+[ ! -s "$scratch/out" ] || fail "the demo printed: $(cat "$scratch/out")"
+echo "ok: full screen ($geometry), ended with status 0 after $(( $(date +%s) - start )) s with Space held"
+
+# Libraries the demo opened (the trace from its start, after setpriv and env) and held
+# (its map), dlopen's included.
+opened=$(sed -n '/execve("\.\/veskarra".* = 0$/,$p' "$scratch/trace" |
+         grep -E '^[0-9]+ +open(at)?\(' | grep -v '= -1' |
+         grep -oE '"[^"]+\.so(\.[0-9.]+)?"' | tr -d '"' | sort -u)
+[ -s "$scratch/maps" ] && opened+=$'\n'$(awk '$6 ~ /\.so/ { print $6 }' "$scratch/maps" | sort -u)
+while read -r path; do
+  [ -n "$path" ] && check_library "$path" "the run"
+done <<< "$opened"
+grep -q "$package/lib/libSDL2-2.0.so.0" <<< "$opened" || fail "SDL2 was not loaded from the package"
+echo "ok: the run loaded $(sort -u <<< "$opened" | grep -c .) libraries, the non-system ones from lib/, with $bare_run"
+
+# Nothing written: no successful open for writing or change to any file (devices aside).
+writes=$(grep -E '^[0-9]+ +(open(at)?\(.*O_(WRONLY|RDWR|CREAT|TRUNC)|creat\(|mkdir(at)?\(|unlink(at)?\(|rename(at2?)?\(|link(at)?\(|symlink(at)?\(|chmod\(|fchmodat\(|chown\(|fchownat\(|lchown\(|truncate\(|utimensat\(|mknod(at)?\()' "$scratch/trace" |
+         grep -v -E '= -1 |"/dev/(null|zero|snd/|dri/|tty)' || true)
+[ -z "$writes" ] || fail "the run wrote: $writes"
+echo "ok: the run wrote nothing"
+
+# The video.
+cd "$scratch" || fail "no scratch folder"
+mp4=$dist/$name.mp4
+streams=$(ffprobe -v error -show_entries stream=codec_type,codec_name,width,height -of csv=p=0 "$mp4")
+[ "$streams" = $'h264,video,1920,1080\naac,audio' ] || fail "the MP4's streams: $streams"
+# The demo's length from its sound alone: the WAV covers exactly the frames of the video.
+"$capture" --data "$package/data" --wav demo.wav --quiet || fail "the capture tool's WAV"
+demo_seconds=$(awk -v b="$(stat -c %s demo.wav)" 'BEGIN { printf "%.4f", (b - 44) / 4 / 44100 }')
+fps=$(ffprobe -v error -select_streams v -show_entries stream=r_frame_rate -of csv=p=0 "$mp4")
+video_seconds=$(ffprobe -v error -select_streams v -show_entries stream=duration -of csv=p=0 "$mp4")
+whole_seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$mp4")
+for d in "$video_seconds" "$whole_seconds"; do
+  awk -v d="$d" -v l="$demo_seconds" -v r="$fps" \
+    'BEGIN { split(r, f, "/"); e = d - l; if (e < 0) e = -e; exit !(e <= f[2] / f[1]) }' ||
+    fail "the MP4 lasts $video_seconds s (video) and $whole_seconds s (all), the demo $demo_seconds s"
+done
+echo "ok: MP4 of one 1920x1080 H.264 and one AAC stream, ${whole_seconds} s for a ${demo_seconds} s demo"
+
+# Its frame at 61 s against the capture tool's, both at 640x480.
+"$capture" --data "$package/data" --frame-at-ms 61000 --png frame.png --quiet || fail "capture at 61000 ms"
+at_61=$(awk -v r="$fps" 'BEGIN { split(r, f, "/"); printf "%d", 61 * f[1] / f[2] + 0.5 }')
+ffmpeg -hide_banner -nostdin -i "$mp4" -i frame.png -filter_complex \
+  "[0:v]select=eq(n\,$at_61),crop=1440:1080:240:0,scale=640:480:flags=neighbor,format=rgb24[v];[1:v]format=rgb24[c];[v][c]psnr" \
+  -frames:v 1 -f null - > psnr.log 2>&1 || fail "ffmpeg psnr: $(tail -n 3 psnr.log)"
+psnr=$(grep -o 'average:[0-9.inf]*' psnr.log | tail -n 1 | cut -d: -f2)
+[ -n "$psnr" ] || fail "no PSNR: $(tail -n 3 psnr.log)"
+awk -v p="$psnr" 'BEGIN { exit !(p == "inf" || p + 0 >= 35) }' || fail "PSNR at 61 s: $psnr dB"
+echo "ok: the MP4's frame at 61 s (number $at_61) has a PSNR of $psnr dB against the capture's"

@@ -23,8 +23,7 @@ inline int64_t bench_cpu_ns()
 
 // Runs `fn(result)` in a child process, so every repetition starts from the program's
 // start values, and copies the plain record `result` back. 0, or 1 when the child failed.
-template <typename R, typename F>
-int bench_in_child(R& result, F fn)
+template <typename R, typename F> int bench_in_child(R& result, F fn)
 {
     int fds[2];
     if (pipe(fds) != 0)

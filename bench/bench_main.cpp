@@ -108,8 +108,10 @@ int bench_startup(int runs)
     startup_result best{1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9, 1e9};
     for (int k = 0; k < runs; ++k) {
         startup_result whole{}, parts{};
-        if (bench_in_child(whole, run_startup) != 0 || bench_in_child(parts, run_startup_parts) != 0) {
-            std::fprintf(stderr, "veskarra-bench: start-up failed (run from the repository root)\n");
+        if (bench_in_child(whole, run_startup) != 0 ||
+            bench_in_child(parts, run_startup_parts) != 0) {
+            std::fprintf(stderr,
+                         "veskarra-bench: start-up failed (run from the repository root)\n");
             return 1;
         }
         best.pictures_ms = std::min(best.pictures_ms, parts.pictures_ms);
@@ -141,7 +143,7 @@ struct scene_result {
     double p99_us[scene_count], max_us[scene_count];
     double wall_mean_us[scene_count];
     long total_frames;
-    double run_seconds;    // length of the demo on the virtual clock
+    double run_seconds;   // length of the demo on the virtual clock
     long peak_rss_kib;
 };
 
@@ -206,7 +208,8 @@ int bench_scenes(int runs, int fps)
     for (int k = 0; k < runs; ++k) {
         scene_result r{};
         if (bench_in_child(r, run_scenes) != 0) {
-            std::fprintf(stderr, "veskarra-bench: the demo run failed (run from the repository root)\n");
+            std::fprintf(stderr,
+                         "veskarra-bench: the demo run failed (run from the repository root)\n");
             return 1;
         }
         if (k == 0) {
@@ -285,8 +288,8 @@ int bench_present(int rounds)
     const double b = report("scale_2x alone (Rmask 0x00FF0000)", scale);
     report("swap_pixel_bytes alone", swap);
     const double c = report("memcpy of 1228800 bytes (the floor)", copy);
-    std::printf("  ratio to the memcpy floor: %.2f swapped, %.2f unswapped   (check %u)\n",
-                a / c, b / c, check & 1);
+    std::printf("  ratio to the memcpy floor: %.2f swapped, %.2f unswapped   (check %u)\n", a / c,
+                b / c, check & 1);
     return 0;
 }
 
@@ -348,7 +351,8 @@ int bench_music(int runs)
     for (int k = 0; k < runs; ++k) {
         music_result real{}, null{};
         if (bench_in_child(real, run_music) != 0 || bench_in_child(null, run_music_null) != 0) {
-            std::fprintf(stderr, "veskarra-bench: the music run failed (run from the repository root)\n");
+            std::fprintf(stderr,
+                         "veskarra-bench: the music run failed (run from the repository root)\n");
             return 1;
         }
         best_real = std::min(best_real, real.real_stream_s);
@@ -489,7 +493,7 @@ int bench_digest(int fps)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -63,8 +63,8 @@ std::vector<uint8_t> make_bench_module(int channels)
     for (int p = 0; p < patterns; ++p)
         for (int row = 0; row < 64; ++row)
             for (int c = 0; c < channels; ++c) {
-                uint8_t* cell = &m[1084 + size_t(p) * pattern_bytes + size_t(row) * size_t(channels) * 4 +
-                                   size_t(c) * 4];
+                uint8_t* cell = &m[1084 + size_t(p) * pattern_bytes +
+                                   size_t(row) * size_t(channels) * 4 + size_t(c) * 4];
                 const int sample = (row % 16 == 15 && c == 0) ? 6 : 1 + (c + row / 8 + p) % 5;
                 const int period = periods[(row * 5 + c * 7 + p * 3) % 12];
                 cell[0] = uint8_t((sample & 0xF0) | (period >> 8));
@@ -73,7 +73,7 @@ std::vector<uint8_t> make_bench_module(int channels)
                 if (row % 4 == 2)
                     cell[2] |= 0x0C, cell[3] = uint8_t(24 + (row + c * 9) % 40);   // volume
                 else if (row % 4 == 3)
-                    cell[2] |= 0x08, cell[3] = uint8_t((row * 37 + c * 71) % 256);  // panning
+                    cell[2] |= 0x08, cell[3] = uint8_t((row * 37 + c * 71) % 256);   // panning
             }
     return m;
 }
@@ -106,7 +106,8 @@ int render(std::vector<uint8_t>& image, int seconds, bool null_stream, render_re
     for (int b = 0; b < buffers; ++b) {
         std::memset(stream, 0, sizeof stream);
         const int64_t t0 = bench_cpu_ns();
-        audio_fill(nullptr, null_stream ? nullptr : reinterpret_cast<uint8_t*>(stream), sizeof stream);
+        audio_fill(nullptr, null_stream ? nullptr : reinterpret_cast<uint8_t*>(stream),
+                   sizeof stream);
         spent += bench_cpu_ns() - t0;
         if (!null_stream)
             for (int16_t s : stream)
@@ -140,8 +141,8 @@ int bench_time(int seconds, int runs)
             }
             std::printf("  %-9d %-7s %10.1f %12.0f %14.2f  %016llx\n", channels,
                         null_stream ? "null" : "real", best.cpu_s * 1e3,
-                        double(best.frames) / output_rate / best.cpu_s, best.cpu_s * 1e9 / double(best.frames),
-                        (unsigned long long)best.digest);
+                        double(best.frames) / output_rate / best.cpu_s,
+                        best.cpu_s * 1e9 / double(best.frames), (unsigned long long)best.digest);
         }
     return 0;
 }
@@ -157,7 +158,7 @@ int bench_play(int channels, int seconds)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

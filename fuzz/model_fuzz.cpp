@@ -24,12 +24,9 @@ int32_t big_endian(const uint8_t* b)
 }
 
 // A value in about -64 .. 64 world units (or radians), in steps of 1/32768.
-float scaled(int32_t v)
-{
-    return float(v % (1 << 21)) / 32768.0f;
-}
+float scaled(int32_t v) { return float(v % (1 << 21)) / 32768.0f; }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -17,7 +17,7 @@ namespace {
 
 int16_t stream[2 * device_buffer_frames];
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -51,7 +51,7 @@ void repair_crcs(std::vector<uint8_t>& png)
     }
 }
 
-} // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -75,8 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     picture pic;
     std::memset(&pic, 0, sizeof pic);
     if (load_picture(input_path, &pic) == 0) {
-        const size_t bytes = size_t(pic.width) * size_t(pic.height) *
-                             size_t(picture_bytes_per_pixel(pic.format));
+        const size_t bytes =
+            size_t(pic.width) * size_t(pic.height) * size_t(picture_bytes_per_pixel(pic.format));
         if (pic.width <= 0 || pic.height <= 0 || (bytes > 0 && pic.pixels == nullptr))
             std::abort();   // a success must leave a usable record
         pack_picture(&pic);

@@ -16,7 +16,7 @@ struct sample_entry {
     const int8_t* data;   // first byte inside the module image, not owned
     uint32_t length;
     uint32_t loop_start;
-    uint32_t loop_end;    // inclusive; may lie past length (the loop reads on into the image)
+    uint32_t loop_end;   // inclusive; may lie past length (the loop reads on into the image)
     int looped;
 };
 
@@ -101,10 +101,7 @@ void mixer_set_volume(int volume) { mixer.current_request->volume = volume; }
 
 void mixer_set_panning(int pan) { mixer.current_request->panning = pan; }
 
-void mixer_set_master_volume(int volume)
-{
-    mixer.master_volume = volume > 252 ? 252 : volume;
-}
+void mixer_set_master_volume(int volume) { mixer.master_volume = volume > 252 ? 252 : volume; }
 
 // Step per output frame, 32.32: the whole part from two truncating integer divisions, the
 // fraction from the double quotient, kept to 24 bits and shifted into the upper bits.
@@ -160,14 +157,14 @@ uint64_t packed_gains(uint32_t left_gain, uint32_t right_gain)
 uint64_t frames_before_event(uint64_t p, uint64_t d, uint32_t last)
 {
     if (last == 0xFFFFFFFFu)
-        return no_event;             // no whole position lies past it
+        return no_event;   // no whole position lies past it
     const uint64_t limit = (uint64_t(last) + 1) << 32;
     if (d < (uint64_t(1) << 63)) {   // forward or still
         if (p >= limit)
             return 0;
         if (d == 0)
             return no_event;
-        return (limit - 1 - p) / d;  // frames j with p + j * d < limit
+        return (limit - 1 - p) / d;   // frames j with p + j * d < limit
     }
     // Backward: positions fall from p and stay at or below it until they pass below 0.
     if ((p >> 32) > last)
@@ -179,8 +176,7 @@ uint64_t frames_before_event(uint64_t p, uint64_t d, uint32_t last)
 // first voice of a chunk stores instead of adding. Returns the frames it covered: fewer
 // than `frames` when the one-shot voice ended. Positions are 32.32 byte indexes; the
 // position advances before the byte is read.
-template <bool store>
-int mix_voice(mixer_voice& v, uint64_t* sum, int frames, uint64_t gains)
+template <bool store> int mix_voice(mixer_voice& v, uint64_t* sum, int frames, uint64_t gains)
 {
     const int8_t* const data = v.data;
     const uint64_t d = (uint64_t(v.step) << 32) | v.step_fraction;
@@ -244,7 +240,7 @@ int mix_voice(mixer_voice& v, uint64_t* sum, int frames, uint64_t gains)
     return frames;
 }
 
-} // namespace
+}   // namespace
 
 void mixer_register()
 {
@@ -347,10 +343,7 @@ void mixer_render(int16_t* stream, int frames)
     }
 }
 
-void mixer_reset_state()
-{
-    mixer = mixer_state{};
-}
+void mixer_reset_state() { mixer = mixer_state{}; }
 
 const mixer_voice& mixer_voice_of(int channel) { return mixer.voices[channel]; }
 const mixer_voice& mixer_request_of(int channel) { return mixer.requests[channel]; }

@@ -22,7 +22,7 @@ void device_after_open() {}
 void device_before_close() {}
 void device_close() { host.close_audio(); }
 
-} // namespace
+}   // namespace
 
 int sdl_audio_open(int rate, int frames)
 {

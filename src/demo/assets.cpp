@@ -10,10 +10,10 @@
 #include "fx/rects.h"
 
 const char* const picture_list[16] = {
-    "circle32.png", "circle34.png", "heart.png",  "trulgun.png",   "karvazonk.png",
-    "garvohunt.png", "towers.png",  "stara.png",  "gringot.png",   "veskarra.png",
-    "tovvimarmummo.png", "luot1.png", "greetz.png", "noise.png", "whitenoise.png",
-    "stara.png",
+    "circle32.png",  "circle34.png",  "heart.png",         "trulgun.png",
+    "karvazonk.png", "garvohunt.png", "towers.png",        "stara.png",
+    "gringot.png",   "veskarra.png",  "tovvimarmummo.png", "luot1.png",
+    "greetz.png",    "noise.png",     "whitenoise.png",    "stara.png",
 };
 
 namespace {
@@ -28,14 +28,14 @@ bool data_path(char (&path)[path_size], const char* dir, const char* name)
     return length > 0 && size_t(length) < sizeof path;
 }
 
-} // namespace
+}   // namespace
 
 int load_pictures(const char* dir)
 {
     for (int index = 0; index < picture_count; ++index) {
         char path[path_size];
-        const bool loaded = data_path(path, dir, picture_list[index]) &&
-                            load_picture(path, &pictures[index]) == 0;
+        const bool loaded =
+            data_path(path, dir, picture_list[index]) && load_picture(path, &pictures[index]) == 0;
         if (loaded)
             pack_picture(&pictures[index]);
         if (!loaded || !picture_fits_role(index)) {
@@ -59,8 +59,8 @@ int load_model(const char* path)
     std::fclose(file);
     for (size_t k = 0; k < sizeof bytes / 4; ++k) {
         const uint8_t* b = bytes + 4 * k;
-        model_data[k] = int32_t(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 |
-                                uint32_t(b[2]) << 8 | b[3]);
+        model_data[k] =
+            int32_t(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
     }
     return model_check(model_data, sizeof bytes / 4) ? 0 : -1;
 }

@@ -9,7 +9,6 @@
 // The file names of the pictures, in load order.
 extern const char* const picture_list[16];
 
-
 // Loads the pictures from `dir` in order, packing each. On the first failure prints
 // "Couldn't open pic: NAME" on standard output (no line end) and returns -1.
 int load_pictures(const char* dir);

@@ -22,9 +22,9 @@ constexpr fireworks_mark fireworks_marks[4] = {
 };
 
 constexpr int32_t fireworks_count = particle_count;   // the scene moves every particle
-constexpr uint32_t fireworks_step_ms = 15;   // a step needs more than this since the last
+constexpr uint32_t fireworks_step_ms = 15;            // a step needs more than this since the last
 
-} // namespace
+}   // namespace
 
 void fireworks_scene(uint32_t p, int32_t now)
 {

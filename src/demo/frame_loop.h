@@ -6,10 +6,10 @@
 constexpr uint32_t last_position = 1362;   // the frame past this position is the last
 
 struct frame_loop_state {
-    int32_t now = 0;               // host clock read once per iteration
+    int32_t now = 0;   // host clock read once per iteration
     bool quit_after_frame = false;
-    bool fast_forward = false;     // on while Space is held
-    int32_t last_ff_step = 0;      // now / 10 at the last fast-forward step
+    bool fast_forward = false;   // on while Space is held
+    int32_t last_ff_step = 0;    // now / 10 at the last fast-forward step
 };
 
 // The keys the loop acts on, with the key symbols of SDL 1.2 (the SDL binding passes its

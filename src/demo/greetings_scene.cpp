@@ -15,9 +15,9 @@ struct greeting_entry {
 
 constexpr int greeting_count = 15;
 constexpr greeting_entry greetings_table[greeting_count] = {
-    {123, 61, 600}, {15, 17, 602},   {15, 127, 603}, {15, 61, 604},  {123, 17, 606},
-    {15, 149, 609}, {123, 127, 610}, {123, 39, 616}, {123, 149, 617}, {123, 83, 620},
-    {15, 83, 630},  {15, 39, 631},   {123, 105, 632}, {15, 105, 633}, {15, 193, 635},
+    {123, 61, 600}, {15, 17, 602},   {15, 127, 603},  {15, 61, 604},   {123, 17, 606},
+    {15, 149, 609}, {123, 127, 610}, {123, 39, 616},  {123, 149, 617}, {123, 83, 620},
+    {15, 83, 630},  {15, 39, 631},   {123, 105, 632}, {15, 105, 633},  {15, 193, 635},
 };
 
 constexpr int32_t greeting_height = 22;
@@ -28,7 +28,7 @@ constexpr int32_t last_greeting_width = 160;   // the last greeting is the long 
 constexpr float over_1500 = 0.00066666666f;
 constexpr float over_1400 = 0.0007142857f;
 
-} // namespace
+}   // namespace
 
 void greetings_scene(uint32_t p, int32_t now)
 {

@@ -9,9 +9,9 @@
 #include "demo/demo_data.h"
 #include "demo/frame_loop.h"
 #include "demo/screen_mode.h"
+#include "demo/startup.h"
 #include "host/sdl_host.h"
 #include "host/sdl_screen.h"
-#include "demo/startup.h"
 #include "player/player_control.h"
 
 namespace {
@@ -51,7 +51,7 @@ void handle_events(frame_loop_state& state)
     }
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -12,8 +12,7 @@
 #include "fx/model.h"
 #include "player/position_clock.h"
 
-void model_translation(uint32_t p, int32_t e1000, int32_t e1100, int32_t e1148, float* y,
-                       float* z)
+void model_translation(uint32_t p, int32_t e1000, int32_t e1100, int32_t e1148, float* y, float* z)
 {
     if (p <= 1031) {
         // Rises from -10.3 to -0.3 over the first second; double, rounded to single.
@@ -81,8 +80,7 @@ void model_scene(uint32_t p, int32_t now)
         const uint32_t* noise = picture_words(pic_whitenoise);
         for (int32_t row = 0; row < frame_height; row++) {
             std::memcpy(work_frame + row * frame_width,
-                        noise + row * frame_width + (frame_width - w),
-                        static_cast<size_t>(w) * 4);
+                        noise + row * frame_width + (frame_width - w), static_cast<size_t>(w) * 4);
         }
     }
 }

@@ -64,7 +64,7 @@ bool row_shows(const overlay_entry& e)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 void build_overlay_table()
 {

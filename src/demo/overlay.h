@@ -12,13 +12,13 @@ struct overlay_entry {
     uint32_t end_pos;
     int32_t fade_out_ms;
     int32_t since_end_ms;
-    const picture* pic;        // null ends the table
+    const picture* pic;   // null ends the table
     int32_t left, top, right, bottom;
 };
 
 constexpr int overlay_entries = 13;   // twelve overlays and the end marker
 extern overlay_entry overlay_table[overlay_entries];
 
-void build_overlay_table();            // after the pictures are loaded
+void build_overlay_table();   // after the pictures are loaded
 void overlay(uint32_t* frame, overlay_entry* table);
-void overlay_reset_state();            // last_overlay_ticks and the accumulators
+void overlay_reset_state();   // last_overlay_ticks and the accumulators

@@ -48,7 +48,7 @@ struct reader {
     }
 };
 
-} // namespace
+}   // namespace
 
 int write_packed_assets(const char* path)
 {
@@ -83,8 +83,8 @@ int read_packed_assets(const uint8_t* bytes, size_t size)
             return -1;
         std::free(pictures[i].pixels);
         uint32_t* words = static_cast<uint32_t*>(std::malloc(size_t(width) * height * 4));
-        pictures[i] = picture{4, int32_t(width), int32_t(height),
-                              reinterpret_cast<uint8_t*>(words), {}};
+        pictures[i] =
+            picture{4, int32_t(width), int32_t(height), reinterpret_cast<uint8_t*>(words), {}};
         if (!words)
             return -1;
         for (size_t k = 0; k < size_t(width) * height; ++k)

@@ -19,7 +19,7 @@ void copy_band(uint32_t* dst_row, const uint32_t* pic, int32_t src_row, int32_t 
                 static_cast<size_t>(x1 - x0 + 1) * 4);
 }
 
-} // namespace
+}   // namespace
 
 void parallax_scene(int32_t now)
 {

@@ -29,7 +29,7 @@ void morph_step(uint32_t* frame, const uint32_t* target)
     }
 }
 
-} // namespace
+}   // namespace
 
 int32_t rects_wave_offset(int32_t now)
 {

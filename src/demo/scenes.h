@@ -38,8 +38,7 @@ void closing_scene(int32_t now);
 // Wave offset of the rectangles: one step per 10 ms since position 832, 0 before it.
 int32_t rects_wave_offset(int32_t now);
 // The model's shift along y and z for position p and the times since 1000, 1100, 1148.
-void model_translation(uint32_t p, int32_t e1000, int32_t e1100, int32_t e1148,
-                       float* y, float* z);
+void model_translation(uint32_t p, int32_t e1000, int32_t e1100, int32_t e1148, float* y, float* z);
 // Halftone scale of the model scene.
 int32_t model_halftone_scale(uint32_t p, int32_t e1000);
 // Columns of whitenoise slid in at e1148 ms after position 1148: 0..320.

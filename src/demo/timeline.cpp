@@ -55,7 +55,4 @@ void draw_scene(uint32_t p, int32_t now)
     }
 }
 
-void scene_timeline(int32_t now)
-{
-    draw_scene(static_cast<uint32_t>(music_position()), now);
-}
+void scene_timeline(int32_t now) { draw_scene(static_cast<uint32_t>(music_position()), now); }

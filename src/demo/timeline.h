@@ -25,9 +25,9 @@ struct scene_span {
 };
 
 inline constexpr scene_span scene_spans[scene_count] = {
-    {0, 299, "parallax"},       {300, 499, "fireworks"},  {500, 699, "greetings"},
-    {700, 899, "rectangles"},   {900, 999, "morph"},      {1000, 1199, "model"},
-    {1200, 1339, "walkers"},    {1340, UINT32_MAX, "closing"},
+    {0, 299, "parallax"},     {300, 499, "fireworks"},       {500, 699, "greetings"},
+    {700, 899, "rectangles"}, {900, 999, "morph"},           {1000, 1199, "model"},
+    {1200, 1339, "walkers"},  {1340, UINT32_MAX, "closing"},
 };
 
 // Every position belongs to exactly one span, in scene order.

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t walkers_step_ms = 25;   // a step needs more than this since the last
 
-} // namespace
+}   // namespace
 
 void walkers_update(int32_t now)
 {
@@ -25,10 +25,7 @@ void walkers_update(int32_t now)
     }
 }
 
-void walkers_scene()
-{
-    std::memcpy(work_frame, scene_b, frame_bytes);
-}
+void walkers_scene() { std::memcpy(work_frame, scene_b, frame_bytes); }
 
 int32_t closing_halftone_scale(int32_t e1340)
 {

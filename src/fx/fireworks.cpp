@@ -46,7 +46,7 @@ void launch()
     }
 }
 
-}  // namespace
+}   // namespace
 
 void plot_glow(uint32_t* frame, int32_t i, uint32_t c)
 {

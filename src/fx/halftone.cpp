@@ -17,8 +17,8 @@ constexpr int32_t kernel_entries = kernel_size * kernel_size;
 
 // One kernel entry inside the 6.5-pixel circle: its offset from the cell centre.
 struct kernel_entry {
-    int32_t dx, dy;     // -6 .. 5
-    int32_t offset;     // dy * halftone_width + dx: the same offset in words
+    int32_t dx, dy;   // -6 .. 5
+    int32_t offset;   // dy * halftone_width + dx: the same offset in words
 };
 
 struct halftone_state {
@@ -49,7 +49,7 @@ uint32_t add_saturated(uint32_t a, uint32_t b)
     return sum | ((carry >> 7) * 0xFFu);
 }
 
-}  // namespace
+}   // namespace
 
 void build_dot_kernel(int32_t width, int32_t height)
 {
@@ -125,11 +125,14 @@ void halftone(uint32_t* target, const uint32_t* source, int32_t a)
             uint32_t sums[4] = {0, 0, 0, 0};
             uint32_t n = 0;
             for (int32_t sy = yc - 6; sy <= yc; sy += 6) {
-                if (sy < 0) continue;
+                if (sy < 0)
+                    continue;
                 for (int32_t sx = xc - 6; sx <= xc; sx += 6) {
-                    if (sx < 0) continue;
+                    if (sx < 0)
+                        continue;
                     const uint32_t p = source[sy * W + sx];
-                    for (int ch = 0; ch < 4; ++ch) sums[ch] += (p >> (8 * ch)) & 0xFFu;
+                    for (int ch = 0; ch < 4; ++ch)
+                        sums[ch] += (p >> (8 * ch)) & 0xFFu;
                     ++n;
                 }
             }
@@ -141,7 +144,8 @@ void halftone(uint32_t* target, const uint32_t* source, int32_t a)
                 lev[ch] = l > min_level ? l : -1;
                 any |= lev[ch] >= 0;
             }
-            if (!any) continue;
+            if (!any)
+                continue;
 
             // Every channel's amount is 0 from distance lev + rim_width on, so the dot of
             // the highest level bounds the groups that add anything; the pixels past it
@@ -170,7 +174,8 @@ void halftone(uint32_t* target, const uint32_t* source, int32_t a)
             }
             for (; g < state.group_count; ++g) {
                 const int32_t K = state.group_distance[g];
-                if (K >= reach) break;
+                if (K >= reach)
+                    break;
                 uint32_t add = 0;
                 bool partial = false;   // some channel adds neither 0 nor 255
                 for (int ch = 0; ch < 4; ++ch)
@@ -192,7 +197,8 @@ void halftone(uint32_t* target, const uint32_t* source, int32_t a)
                 } else {
                     for (; e != end; ++e) {
                         const int32_t x = xc + e->dx, y = yc + e->dy;
-                        if (x < 0 || x >= W || y < 0 || y >= H) continue;
+                        if (x < 0 || x >= W || y < 0 || y >= H)
+                            continue;
                         uint32_t& p = target[y * W + x];
                         p = add_saturated(p, add);
                     }

@@ -8,35 +8,34 @@
 #include "base/wrapping.h"
 
 int32_t current_matrix[16] = {
-    4096, 0, 0, 0,
-    0, 4096, 0, 0,
-    0, 0, 4096, 0,
-    0, 0, 0, 4096,
+    4096, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 4096,
 };
 
 namespace {
 
 // A 4.12 product brought back to 4.12: the wrapped product divided by 4096, truncating
 // toward zero (-1 * 1 gives 0, not -1).
-int32_t q(int32_t a, int32_t b)
-{
-    return wrap_mul(a, b) / 4096;
-}
+int32_t q(int32_t a, int32_t b) { return wrap_mul(a, b) / 4096; }
 
 // Float to int32 truncating toward zero. Values beyond the 32-bit range saturate and
 // NaN gives 0, so the result is the same on every machine (a plain cast is undefined there).
 int32_t float_to_int32(float v)
 {
-    if (!(v == v)) return 0;
-    if (v >= 2147483648.0f) return INT32_MAX;
-    if (v <= -2147483648.0f) return INT32_MIN;
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483648.0f)
+        return INT32_MAX;
+    if (v <= -2147483648.0f)
+        return INT32_MIN;
     return static_cast<int32_t>(v);
 }
 
 int32_t saturate_int32(int64_t v)
 {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
+    if (v > INT32_MAX)
+        return INT32_MAX;
+    if (v < INT32_MIN)
+        return INT32_MIN;
     return static_cast<int32_t>(v);
 }
 
@@ -47,10 +46,7 @@ void rotate(float angle, int ic, int is, int ins, int ic2)
     float s, c;
     sincosf(angle, &s, &c);
     int32_t r[16] = {
-        4096, 0, 0, 0,
-        0, 4096, 0, 0,
-        0, 0, 4096, 0,
-        0, 0, 0, 4096,
+        4096, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 4096, 0, 0, 0, 0, 4096,
     };
     r[ic] = r[ic2] = float_to_int32(c * 4096.0f);
     r[is] = float_to_int32(s * 4096.0f);
@@ -58,17 +54,15 @@ void rotate(float angle, int ic, int is, int ins, int ic2)
     matrix_multiply(r);
 }
 
-}  // namespace
+}   // namespace
 
 void matrix_identity()
 {
-    for (int i = 0; i < 16; i++) current_matrix[i] = (i % 5 == 0) ? 4096 : 0;
+    for (int i = 0; i < 16; i++)
+        current_matrix[i] = (i % 5 == 0) ? 4096 : 0;
 }
 
-void matrix_reset_state()
-{
-    matrix_identity();
-}
+void matrix_reset_state() { matrix_identity(); }
 
 // The translation goes straight into column 3: t * 4096 + M(r, 3) with one rounding
 // (fused multiply-add), truncated back to 4.12.
@@ -81,15 +75,9 @@ void matrix_translate(float x, float y, float z)
     }
 }
 
-void matrix_rotate_y(float angle)
-{
-    rotate(angle, 0, 2, 8, 10);
-}
+void matrix_rotate_y(float angle) { rotate(angle, 0, 2, 8, 10); }
 
-void matrix_rotate_z(float angle)
-{
-    rotate(angle, 0, 4, 1, 5);
-}
+void matrix_rotate_z(float angle) { rotate(angle, 0, 4, 1, 5); }
 
 // M := M * m, every 4.12 product divided by 4096 on its own (truncating) before the sum;
 // the four quotients are below 2^19 each, so the sum cannot overflow.
@@ -99,7 +87,8 @@ void matrix_multiply(const int32_t m[16])
     for (int r = 0; r < 4; r++) {
         for (int c = 0; c < 4; c++) {
             int32_t sum = 0;
-            for (int k = 0; k < 4; k++) sum += q(current_matrix[4 * r + k], m[4 * k + c]);
+            for (int k = 0; k < 4; k++)
+                sum += q(current_matrix[4 * r + k], m[4 * k + c]);
             result[4 * r + c] = sum;
         }
     }
@@ -124,7 +113,8 @@ void matrix_transform_point(const int32_t point[3], int32_t out[3])
 void project_point(int32_t v[3])
 {
     int64_t d = v[2] < 0 ? -static_cast<int64_t>(v[2]) : static_cast<int64_t>(v[2]);
-    if (d == 0) d = 1;
+    if (d == 0)
+        d = 1;
     v[0] = saturate_int32(static_cast<int64_t>(v[0]) * 720 / d + 160);
     v[1] = saturate_int32(-720 * static_cast<int64_t>(v[1]) / d + 120);
 }

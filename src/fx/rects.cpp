@@ -11,7 +11,7 @@
 mosaic_rect mosaic_rects[mosaic_rect_count] = {};   // filled from mosaic_rect_table at start-up
 int32_t path_x[path_depths] = {};
 int32_t path_y[path_depths] = {};
-int32_t path_scale[path_depths] = {};               // 16.16
+int32_t path_scale[path_depths] = {};   // 16.16
 uint32_t colour_ramp[ramp_steps * 256] = {};
 uint8_t palette_wave_table[wave_positions] = {};
 uint8_t rect_work_layer[layer_bytes] = {};
@@ -37,7 +37,8 @@ void build_path_tables()
         const float angle = static_cast<float>(i * 0.02);
         const float c = cosf(angle);
         const float s = sinf(angle);
-        path_x[i] = static_cast<int32_t>(((c * static_cast<float>(i)) * 0.0005f) * static_cast<float>(i));
+        path_x[i] =
+            static_cast<int32_t>(((c * static_cast<float>(i)) * 0.0005f) * static_cast<float>(i));
         path_y[i] = static_cast<int32_t>((static_cast<float>(i * i) * 0.00033333333f) * s);
         path_scale[i] = i <= 511 ? path_scale_numerator / (2048 - 4 * i) : path_scale_behind;
     }
@@ -70,7 +71,7 @@ void build_palette_wave_table()
     }
 }
 
-}  // namespace
+}   // namespace
 
 void rects_reset_state()
 {
@@ -90,11 +91,16 @@ void build_effect_tables()
 // plus shade / 4, kept to 8 bits.
 void shade_rect(uint8_t* layer, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t shade)
 {
-    if (y0 < 0) y0 = 0;
-    if (y1 > frame_height - 1) y1 = frame_height - 1;
-    if (x0 < 0) x0 = 0;
-    if (x1 > frame_width - 1) x1 = frame_width - 1;
-    if (y1 < y0 || x1 < x0) return;
+    if (y0 < 0)
+        y0 = 0;
+    if (y1 > frame_height - 1)
+        y1 = frame_height - 1;
+    if (x0 < 0)
+        x0 = 0;
+    if (x1 > frame_width - 1)
+        x1 = frame_width - 1;
+    if (y1 < y0 || x1 < x0)
+        return;
     const int32_t add = shade >> 2;
     for (int32_t y = y0; y <= y1; y++) {
         uint8_t* line = layer + y * frame_width;
@@ -108,11 +114,13 @@ void palette_wave(uint32_t* target, const uint8_t* layer, int32_t offset)
 {
     for (int32_t y = 0; y < frame_height; y++) {
         // Unsigned sum: a floor modulo 2048 for every offset, negative or near INT32_MAX.
-        const uint32_t position = (static_cast<uint32_t>(y) + static_cast<uint32_t>(offset)) & 2047u;
+        const uint32_t position =
+            (static_cast<uint32_t>(y) + static_cast<uint32_t>(offset)) & 2047u;
         const uint32_t* ramp = colour_ramp + palette_wave_table[position] * 256;
         const uint8_t* in = layer + y * frame_width;
         uint32_t* out = target + y * frame_width;
-        for (int x = 0; x < frame_width; x++) out[x] = ramp[in[x]];
+        for (int x = 0; x < frame_width; x++)
+            out[x] = ramp[in[x]];
     }
 }
 
@@ -125,7 +133,8 @@ void flying_rects(uint32_t* target, uint8_t* layer, int32_t t, int32_t offset)
     const int32_t elapsed = t / 8;
     for (int32_t c = 0; c < mosaic_rect_count; c++) {
         mosaic_rect& r = mosaic_rects[c];
-        if (r.x == rect_landed) continue;
+        if (r.x == rect_landed)
+            continue;
         const int32_t f = c / 2 + 400 - elapsed;
         if (f <= 0) {
             const int32_t x1 = wrap_add(r.x, r.w);
@@ -137,8 +146,7 @@ void flying_rects(uint32_t* target, uint8_t* layer, int32_t t, int32_t offset)
             const int32_t p = path_scale[f];
             const int32_t left = wrap_add(r.x, path_x[f]);
             const int32_t top = wrap_add(r.y, path_y[f]);
-            shade_rect(rect_work_layer,
-                       perspective(left, p, 160), perspective(top, p, 120),
+            shade_rect(rect_work_layer, perspective(left, p, 160), perspective(top, p, 120),
                        perspective(wrap_add(left, r.w), p, 160),
                        perspective(wrap_add(top, r.h), p, 120), r.shade);
         }

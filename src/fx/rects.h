@@ -21,7 +21,7 @@ constexpr int path_depths = 2048;
 constexpr int ramp_steps = 128;
 constexpr int wave_positions = 2048;
 constexpr int layer_bytes = frame_words;   // one byte a pixel
-constexpr int32_t rect_landed = -10000;   // x of a record that has landed
+constexpr int32_t rect_landed = -10000;    // x of a record that has landed
 
 // Flight path by depth f: offsets in pixels and a 16.16 scale 1 / (1 - f / 512) for
 // f <= 511, path_scale_behind beyond.

@@ -36,7 +36,7 @@ void spawn(int32_t x, int32_t y, int32_t dx, int32_t dy)
     }
 }
 
-}  // namespace
+}   // namespace
 
 void crawlers(uint32_t* target, const picture* mask)
 {
@@ -48,7 +48,8 @@ void crawlers(uint32_t* target, const picture* mask)
     const int32_t stride = mask->width;
 
     if (state.crawlers_start_pending) {
-        for (walker& w : state.walkers) w = walker{};
+        for (walker& w : state.walkers)
+            w = walker{};
         state.walkers[0] = walker{-1, -1, 215, 180, 0, 60, 1};
         state.crawlers_start_pending = false;
     }
@@ -73,7 +74,7 @@ void crawlers(uint32_t* target, const picture* mask)
             w.active = 0;
             continue;
         }
-        if ((target[i] & 0x8080u) == 0) {      // dark target: already drawn over
+        if ((target[i] & 0x8080u) == 0) {   // dark target: already drawn over
             w.active = 0;
             continue;
         }
@@ -82,9 +83,9 @@ void crawlers(uint32_t* target, const picture* mask)
 
         const int32_t third = w.life / 3;
         if (w.age == 2 * third)
-            spawn(w.x, w.y, -w.dy, w.dx);      // a quarter turn clockwise
+            spawn(w.x, w.y, -w.dy, w.dx);   // a quarter turn clockwise
         else if (w.age == w.life || w.age == third)
-            spawn(w.x, w.y, w.dy, -w.dx);      // a quarter turn counter-clockwise
+            spawn(w.x, w.y, w.dy, -w.dx);   // a quarter turn counter-clockwise
         if (w.age == w.life)
             w.active = 0;
 

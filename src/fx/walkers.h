@@ -1,7 +1,7 @@
 // Crawling walkers: a branching pattern of diagonal lines confined by a mask picture.
 #pragma once
-#include <cstdint>
 #include "gfx/picture.h"
+#include <cstdint>
 
 struct walker {
     int32_t dx;       // horizontal step, -1 or +1

@@ -8,10 +8,14 @@ void blend_rect(uint32_t* dst, const uint32_t* src, int32_t x, int32_t y, int32_
     // Clip to the 320x240 arrays in 64 bits, so extreme arguments cannot overflow.
     int64_t left = x, top = y;
     int64_t right = left + w, bottom = top + h;   // exclusive
-    if (left < 0) left = 0;
-    if (top < 0) top = 0;
-    if (right > frame_width) right = frame_width;
-    if (bottom > frame_height) bottom = frame_height;
+    if (left < 0)
+        left = 0;
+    if (top < 0)
+        top = 0;
+    if (right > frame_width)
+        right = frame_width;
+    if (bottom > frame_height)
+        bottom = frame_height;
     if (left >= right || top >= bottom)
         return;
 

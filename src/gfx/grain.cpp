@@ -13,7 +13,7 @@ namespace {
 constexpr uint8_t speck_a[16] = {0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0};
 constexpr uint8_t speck_b[16] = {0, 0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 0, 1, 0, 0, 0};
 
-}  // namespace
+}   // namespace
 
 void screen_grain(uint32_t* frame, int32_t t)
 {
@@ -35,8 +35,8 @@ void screen_grain(uint32_t* frame, int32_t t)
     for (int32_t i = 0; i < n; ++i) {
         const uint32_t ui = static_cast<uint32_t>(i);
         const int32_t x = floor_mod(as_signed(ut * ut + ui * ui + 19u * ui), frame_width);
-        const int32_t y = floor_mod(as_signed(17u * ut + 10u * ui + static_cast<uint32_t>(x)),
-                                    frame_height);
+        const int32_t y =
+            floor_mod(as_signed(17u * ut + 10u * ui + static_cast<uint32_t>(x)), frame_height);
         uint32_t& p = frame[y * frame_width + x];
         p = darken(p);
     }

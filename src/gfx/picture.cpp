@@ -6,9 +6,12 @@
 int picture_bytes_per_pixel(int32_t format)
 {
     switch (format) {
-    case 4: return 4;
-    case 3: return 3;
-    default: return 1;
+    case 4:
+        return 4;
+    case 3:
+        return 3;
+    default:
+        return 1;
     }
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct picture {
-    int32_t format;            // 4 RGBA, 3 RGB, 2 grey, 1 palette, 0 anything else
+    int32_t format;   // 4 RGBA, 3 RGB, 2 grey, 1 palette, 0 anything else
     int32_t width;
     int32_t height;
     uint8_t* pixels;           // height rows of width * bytes-per-pixel bytes, no gap

@@ -13,20 +13,22 @@ namespace {
 int32_t format_of_colour_type(int colour_type)
 {
     switch (colour_type) {
-    case PNG_COLOR_TYPE_GRAY: return 2;
-    case PNG_COLOR_TYPE_RGB: return 3;
-    case PNG_COLOR_TYPE_PALETTE: return 1;
-    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
-    default: return 0;
+    case PNG_COLOR_TYPE_GRAY:
+        return 2;
+    case PNG_COLOR_TYPE_RGB:
+        return 3;
+    case PNG_COLOR_TYPE_PALETTE:
+        return 1;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+        return 4;
+    default:
+        return 0;
     }
 }
 
 // libpng's errors end in a jump back to the recovery point in decode; neither errors nor
 // warnings are printed, since the loader reports failure only through its result.
-void silent_error(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
+void silent_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
 void silent_warning(png_structp, png_const_charp) {}
 
@@ -40,8 +42,8 @@ constexpr png_uint_32 max_side = 2048;
 // across the setjmp are volatile or set only before it.
 int32_t decode(FILE* file, picture* pic)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silent_error,
-                                             silent_warning);
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, silent_error, silent_warning);
     if (!png)
         return -1;
     png_infop info = png_create_info_struct(png);
@@ -68,8 +70,8 @@ int32_t decode(FILE* file, picture* pic)
 
     png_uint_32 width = 0, height = 0;
     int bit_depth = 0, colour_type = 0, interlace = 0, compression = 0, filter = 0;
-    png_get_IHDR(png, info, &width, &height, &bit_depth, &colour_type, &interlace,
-                 &compression, &filter);
+    png_get_IHDR(png, info, &width, &height, &bit_depth, &colour_type, &interlace, &compression,
+                 &filter);
     pic->width = int32_t(width);
     pic->height = int32_t(height);
     // Rows are copied a byte a sample, which fits only 8-bit samples.
@@ -103,7 +105,7 @@ int32_t decode(FILE* file, picture* pic)
     return 0;
 }
 
-} // namespace
+}   // namespace
 
 int32_t load_picture(const char* path, picture* pic)
 {

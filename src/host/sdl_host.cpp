@@ -32,8 +32,8 @@ alsa_quiet quiet_alsa_messages()
     quiet.library = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
     if (!quiet.library)
         return quiet;
-    quiet.set_handler = reinterpret_cast<alsa_set_error_handler>(
-        dlsym(quiet.library, "snd_lib_error_set_handler"));
+    quiet.set_handler =
+        reinterpret_cast<alsa_set_error_handler>(dlsym(quiet.library, "snd_lib_error_set_handler"));
     if (quiet.set_handler)
         quiet.set_handler(drop_alsa_message);
     return quiet;
@@ -82,7 +82,7 @@ void sdl_start_timer(uint32_t interval_ms, host_timer_callback callback)
     SDL_SetTimer(interval_ms, callback);
 }
 
-} // namespace
+}   // namespace
 
 void bind_sdl_host()
 {

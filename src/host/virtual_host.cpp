@@ -27,11 +27,11 @@ void virtual_close_audio() { virtual_audio_callback = nullptr; }
 void virtual_start_timer(uint32_t, host_timer_callback) {}
 
 constexpr host_binding virtual_binding = {
-    virtual_get_ticks, virtual_lock,        virtual_unlock,      virtual_open_audio,
+    virtual_get_ticks,   virtual_lock,        virtual_unlock,      virtual_open_audio,
     virtual_pause_audio, virtual_close_audio, virtual_start_timer,
 };
 
-} // namespace
+}   // namespace
 
 host_binding host = virtual_binding;
 

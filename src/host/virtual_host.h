@@ -8,7 +8,7 @@
 #include "host/host.h"
 
 extern uint32_t virtual_ticks;
-extern int virtual_audio_opens;        // set to 0 to make open_audio fail
-extern int virtual_audio_paused;       // 1 until pause_audio(0)
+extern int virtual_audio_opens;    // set to 0 to make open_audio fail
+extern int virtual_audio_paused;   // 1 until pause_audio(0)
 extern host_audio_callback virtual_audio_callback;
-void host_use_virtual();               // restores the virtual binding and its state
+void host_use_virtual();   // restores the virtual binding and its state

@@ -25,10 +25,7 @@ web_device_state device;
 EM_JS(int32_t, page_clock_ms, (), { return Module.veskarraClock(); });
 EM_JS(void, page_audio_started, (int32_t on), { Module.veskarraAudio(on); });
 
-uint32_t web_get_ticks()
-{
-    return uint32_t(device.filling ? device.fill_ms : page_clock_ms());
-}
+uint32_t web_get_ticks() { return uint32_t(device.filling ? device.fill_ms : page_clock_ms()); }
 
 void web_lock() {}
 void web_unlock() {}
@@ -59,7 +56,7 @@ void web_close_audio()
 // The player's timer mode has no use in the page: the device is always there.
 void web_start_timer(uint32_t, host_timer_callback) {}
 
-} // namespace
+}   // namespace
 
 void bind_web_host()
 {

@@ -28,8 +28,8 @@ namespace {
 struct web_page_state {
     const uint8_t* packed = nullptr;   // the packed asset image, kept to start again
     int packed_size = 0;
-    SDL_Surface* screen = nullptr;     // emscripten's canvas, 640x480, bytes R, G, B, A
-    frame_loop_state loop;             // the running demo's frame loop
+    SDL_Surface* screen = nullptr;   // emscripten's canvas, 640x480, bytes R, G, B, A
+    frame_loop_state loop;           // the running demo's frame loop
     bool running = false;
 };
 
@@ -101,7 +101,7 @@ int open_screen()
     return page.screen ? 0 : -1;
 }
 
-} // namespace
+}   // namespace
 
 extern "C" {
 
@@ -164,6 +164,6 @@ EMSCRIPTEN_KEEPALIVE int web_show_frame_at(uint32_t ms)
 EMSCRIPTEN_KEEPALIVE int32_t web_music_position() { return music_position(); }
 EMSCRIPTEN_KEEPALIVE int32_t web_row_time(int32_t position) { return row_time(position); }
 
-} // extern "C"
+}   // extern "C"
 
 int main() { return 0; }

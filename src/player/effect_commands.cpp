@@ -12,42 +12,53 @@ namespace {
 constexpr int32_t lowest_slide_period = 27;
 constexpr int32_t highest_slide_period = 3628;
 
-int32_t clamp_volume(int32_t volume) {
-    if (volume < 0) return 0;
-    if (volume > 64) return 64;
+int32_t clamp_volume(int32_t volume)
+{
+    if (volume < 0)
+        return 0;
+    if (volume > 64)
+        return 64;
     return volume;
 }
 
 // Moves ch_period toward ch_target by ch_porta_speed without passing it.
-void tone_portamento_step(channel_state& ch) {
+void tone_portamento_step(channel_state& ch)
+{
     if (ch.ch_period < ch.ch_target) {
         ch.ch_period += ch.ch_porta_speed;
-        if (ch.ch_period > ch.ch_target) ch.ch_period = ch.ch_target;
+        if (ch.ch_period > ch.ch_target)
+            ch.ch_period = ch.ch_target;
     } else if (ch.ch_period > ch.ch_target) {
         ch.ch_period -= ch.ch_porta_speed;
-        if (ch.ch_period < ch.ch_target) ch.ch_period = ch.ch_target;
+        if (ch.ch_period < ch.ch_target)
+            ch.ch_period = ch.ch_target;
     }
 }
 
 // The smallest period of the channel's finetune row that is not below ch_period, so a
 // slide with glissando is heard in semitones.
-int32_t glissando_period(const channel_state& ch) {
+int32_t glissando_period(const channel_state& ch)
+{
     const uint16_t* row = period_table[ch.ch_finetune & 15];
-    if (row[no_note] >= ch.ch_period) return row[no_note];
+    if (row[no_note] >= ch.ch_period)
+        return row[no_note];
     for (int k = no_note - 1; k >= 0; k--) {
-        if (row[k] >= ch.ch_period) return row[k];
+        if (row[k] >= ch.ch_period)
+            return row[k];
     }
     return row[0];
 }
 
-void vibrato_step(channel_state& ch) {
+void vibrato_step(channel_state& ch)
+{
     // The division truncates toward zero; the sum is sent as it is, even at 0 or below.
     const int32_t deviation = player.vibrato_wave[ch.ch_vib_pos & 63] * ch.ch_vib_depth / 127;
     sound_driver.set_period(ch.ch_period + deviation);
     ch.ch_vib_pos = (ch.ch_vib_pos + ch.ch_vib_speed) & 63;
 }
 
-void tremolo_step(channel_state& ch) {
+void tremolo_step(channel_state& ch)
+{
     const int32_t volume =
         ch.ch_volume + player.tremolo_wave[ch.ch_trem_pos & 63] * ch.ch_trem_depth / 127;
     ch.ch_trem_pos = (ch.ch_trem_pos + ch.ch_trem_speed) & 63;
@@ -55,7 +66,8 @@ void tremolo_step(channel_state& ch) {
 }
 
 // Up by the upper nibble when it is set (the lower one is then ignored), else down by x.
-void volume_slide(channel_state& ch, uint32_t x) {
+void volume_slide(channel_state& ch, uint32_t x)
+{
     int32_t volume = ch.ch_volume;
     if (x > 15) {
         volume += static_cast<int32_t>(x >> 4);
@@ -67,11 +79,13 @@ void volume_slide(channel_state& ch, uint32_t x) {
 }
 
 // Note cut and note delay act on tick y, or on the row's last tick when y is past it.
-bool is_action_tick(uint32_t y) {
+bool is_action_tick(uint32_t y)
+{
     return player.tick == y || (player.tick == player.speed - 1 && y >= player.speed);
 }
 
-void pattern_loop(channel_state& ch, int32_t y) {
+void pattern_loop(channel_state& ch, int32_t y)
+{
     if (y == 0) {
         ch.ch_loop_row = static_cast<int32_t>(player.row);
         return;
@@ -81,19 +95,22 @@ void pattern_loop(channel_state& ch, int32_t y) {
         player.row = static_cast<uint32_t>(ch.ch_loop_row - 1);
     } else {
         ch.ch_loop_count -= 1;
-        if (ch.ch_loop_count > 0) player.row = static_cast<uint32_t>(ch.ch_loop_row - 1);
+        if (ch.ch_loop_count > 0)
+            player.row = static_cast<uint32_t>(ch.ch_loop_row - 1);
     }
 }
 
-}  // namespace
+}   // namespace
 
-void pt_first_tick_command(int c, const pattern_cell& cell) {
+void pt_first_tick_command(int c, const pattern_cell& cell)
+{
     channel_state& ch = channels[c];
     const uint32_t x = cell.parameter;
     const int32_t y = static_cast<int32_t>(x & 0x0F);
     switch (command_key(cell)) {
     case 0x000:
-        if (x != 0) sound_driver.set_period(period_at(ch.ch_finetune, ch.ch_note));
+        if (x != 0)
+            sound_driver.set_period(period_at(ch.ch_finetune, ch.ch_note));
         break;
     case 0x800:
         ch.ch_panning = static_cast<int32_t>(x);
@@ -134,7 +151,8 @@ void pt_first_tick_command(int c, const pattern_cell& cell) {
         ch.ch_glissando = y;
         break;
     case 0xE40:
-        if (y <= 3) ch.ch_vib_pos = 0;
+        if (y <= 3)
+            ch.ch_vib_pos = 0;
         player.vibrato_wave = wave_tables[x & 3];
         break;
     case 0xE50:
@@ -144,7 +162,8 @@ void pt_first_tick_command(int c, const pattern_cell& cell) {
         pattern_loop(ch, y);
         break;
     case 0xE70:
-        if (y <= 3) ch.ch_trem_pos = 0;
+        if (y <= 3)
+            ch.ch_trem_pos = 0;
         player.tremolo_wave = wave_tables[x & 3];
         break;
     case 0xE80:
@@ -178,7 +197,8 @@ void pt_first_tick_command(int c, const pattern_cell& cell) {
     }
 }
 
-void pt_later_tick_command(int c, const pattern_cell& cell) {
+void pt_later_tick_command(int c, const pattern_cell& cell)
+{
     channel_state& ch = channels[c];
     const uint32_t x = cell.parameter;
     const uint32_t y = x & 0x0F;
@@ -187,29 +207,35 @@ void pt_later_tick_command(int c, const pattern_cell& cell) {
     case 0x000:
         if (x != 0) {
             const uint32_t phase = player.tick % 3;
-            const int32_t offset =
-                phase == 1 ? static_cast<int32_t>(x >> 4) : phase == 2 ? static_cast<int32_t>(y) : 0;
+            const int32_t offset = phase == 1   ? static_cast<int32_t>(x >> 4)
+                                   : phase == 2 ? static_cast<int32_t>(y)
+                                                : 0;
             sound_driver.set_period(period_at(ch.ch_finetune, ch.ch_note + offset));
         }
         break;
     case 0x100:
         ch.ch_period -= static_cast<int32_t>(x);
-        if (ch.ch_period <= lowest_slide_period - 1) ch.ch_period = lowest_slide_period;
+        if (ch.ch_period <= lowest_slide_period - 1)
+            ch.ch_period = lowest_slide_period;
         sound_driver.set_period(ch.ch_period);
         break;
     case 0x200:
         ch.ch_period += static_cast<int32_t>(x);
-        if (ch.ch_period > highest_slide_period) ch.ch_period = highest_slide_period;
+        if (ch.ch_period > highest_slide_period)
+            ch.ch_period = highest_slide_period;
         sound_driver.set_period(ch.ch_period);
         break;
     case 0x300:
-        if (x != 0) ch.ch_porta_speed = static_cast<int32_t>(x);
+        if (x != 0)
+            ch.ch_porta_speed = static_cast<int32_t>(x);
         tone_portamento_step(ch);
         sound_driver.set_period(ch.ch_glissando != 0 ? glissando_period(ch) : ch.ch_period);
         break;
     case 0x400:
-        if (y != 0) ch.ch_vib_depth = static_cast<int32_t>(y);
-        if ((x >> 4) != 0) ch.ch_vib_speed = static_cast<int32_t>(x >> 4);
+        if (y != 0)
+            ch.ch_vib_depth = static_cast<int32_t>(y);
+        if ((x >> 4) != 0)
+            ch.ch_vib_speed = static_cast<int32_t>(x >> 4);
         vibrato_step(ch);
         break;
     case 0x500:
@@ -222,8 +248,10 @@ void pt_later_tick_command(int c, const pattern_cell& cell) {
         volume_slide(ch, x);
         break;
     case 0x700:
-        if (y != 0) ch.ch_trem_depth = 2 * static_cast<int32_t>(y);
-        if ((x >> 4) != 0) ch.ch_trem_speed = static_cast<int32_t>(x >> 4);
+        if (y != 0)
+            ch.ch_trem_depth = 2 * static_cast<int32_t>(y);
+        if ((x >> 4) != 0)
+            ch.ch_trem_speed = static_cast<int32_t>(x >> 4);
         tremolo_step(ch);
         break;
     case 0xA00:
@@ -238,7 +266,8 @@ void pt_later_tick_command(int c, const pattern_cell& cell) {
         }
         break;
     case 0xEC0:
-        if (is_action_tick(y)) sound_driver.set_volume(0);
+        if (is_action_tick(y))
+            sound_driver.set_volume(0);
         break;
     case 0xED0:
         if (n < no_note && is_action_tick(y)) {

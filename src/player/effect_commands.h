@@ -7,8 +7,10 @@
 #include "player/module_loader.h"
 
 // command x 256, and for command E 0xE00 + the upper nibble of the parameter (EAx = 0xEA0).
-inline uint32_t command_key(const pattern_cell& cell) {
-    if (cell.command == 0x0E) return 0xE00u + (cell.parameter & 0xF0u);
+inline uint32_t command_key(const pattern_cell& cell)
+{
+    if (cell.command == 0x0E)
+        return 0xE00u + (cell.parameter & 0xF0u);
     return static_cast<uint32_t>(cell.command) << 8;
 }
 

@@ -44,7 +44,8 @@ constexpr uint32_t song_length_limit = 128;
 
 // A refused module: no channels, so pt_tick does nothing, and a frozen song (speed 0) at
 // the default tempo, so the tick length derived from the tempo stays defined.
-int32_t refuse(const char* reason) {
+int32_t refuse(const char* reason)
+{
     pt_error = reason;
     player.num_channels = 0;
     player.speed = 0;
@@ -52,7 +53,8 @@ int32_t refuse(const char* reason) {
     return 0;
 }
 
-int32_t channels_of_tag(const char* tag) {
+int32_t channels_of_tag(const char* tag)
+{
     for (const module_tag_entry& entry : module_tags) {
         if (std::memcmp(entry.tag, "STOP", 4) == 0 || std::memcmp(entry.tag, tag, 4) == 0) {
             return entry.channels;
@@ -66,31 +68,36 @@ int32_t channels_of_tag(const char* tag) {
 // sample plays the bytes that follow it in the image. Only a loop that would reach past
 // the buffer (`readable` bytes from the sample's first byte, never fewer than its length)
 // is shortened: loop_end to the buffer's last byte, and loop_start to below loop_end.
-void clamp_loop_to_buffer(uint32_t readable, uint32_t& loop_start, uint32_t& loop_end) {
-    if (loop_end >= readable) loop_end = readable - 1;
-    if (loop_start >= loop_end) loop_start = loop_end - 1;
+void clamp_loop_to_buffer(uint32_t readable, uint32_t& loop_start, uint32_t& loop_end)
+{
+    if (loop_end >= readable)
+        loop_end = readable - 1;
+    if (loop_start >= loop_end)
+        loop_start = loop_end - 1;
 }
 
-}  // namespace
+}   // namespace
 
-uint16_t pt_read_word() {
+uint16_t pt_read_word()
+{
     uint16_t word = static_cast<uint16_t>(pt_module[pt_cursor] * 256 + pt_module[pt_cursor + 1]);
     pt_cursor += 2;
     return word;
 }
 
-uint8_t pt_read_byte() {
-    return pt_module[pt_cursor++];
-}
+uint8_t pt_read_byte() { return pt_module[pt_cursor++]; }
 
-uint8_t note_of_period(uint32_t period) {
+uint8_t note_of_period(uint32_t period)
+{
     for (int n = 0; n < no_note; n++) {
-        if (period_table[0][n] <= period) return static_cast<uint8_t>(n);
+        if (period_table[0][n] <= period)
+            return static_cast<uint8_t>(n);
     }
     return no_note;
 }
 
-void pt_convert_pattern(uint8_t* cells) {
+void pt_convert_pattern(uint8_t* cells)
+{
     const int32_t count = player.num_channels * 64;
     for (int32_t i = 0; i < count; i++) {
         uint8_t* cell = cells + 4 * i;
@@ -102,10 +109,12 @@ void pt_convert_pattern(uint8_t* cells) {
     }
 }
 
-int32_t pt_takemod(uint8_t* module, uint32_t image_size, uint32_t buffer_size) {
+int32_t pt_takemod(uint8_t* module, uint32_t image_size, uint32_t buffer_size)
+{
     pt_module = module;
     pt_cursor = sample_headers_offset;
-    if (image_size > buffer_size) image_size = buffer_size;
+    if (image_size > buffer_size)
+        image_size = buffer_size;
     if (module == nullptr || image_size < module_header_size) {
         return refuse("pt_takemod error: module shorter than its header!");
     }
@@ -122,21 +131,26 @@ int32_t pt_takemod(uint8_t* module, uint32_t image_size, uint32_t buffer_size) {
     player.song_length = pt_read_byte();
     const uint8_t restart = pt_read_byte();
     player.restart_order = restart > 126 ? 0 : restart;
-    for (int i = 0; i < 128; i++) player.order_list[i] = pt_read_byte();
-    for (int i = 0; i < 4; i++) module_tag[i] = static_cast<char>(pt_read_byte());
+    for (int i = 0; i < 128; i++)
+        player.order_list[i] = pt_read_byte();
+    for (int i = 0; i < 4; i++)
+        module_tag[i] = static_cast<char>(pt_read_byte());
     module_tag[4] = '\0';
 
     const int32_t channels = channels_of_tag(module_tag);
-    if (channels == 0) return refuse("pt_takemod error: unknown module type!");
+    if (channels == 0)
+        return refuse("pt_takemod error: unknown module type!");
     if (player.song_length > song_length_limit) {
         return refuse("pt_takemod error: song length above 128!");
     }
 
     highest_pattern = 0;
     for (int i = 0; i < 128; i++) {
-        if (player.order_list[i] > highest_pattern) highest_pattern = player.order_list[i];
+        if (player.order_list[i] > highest_pattern)
+            highest_pattern = player.order_list[i];
     }
-    if (highest_pattern >= 128) return refuse("pt_takemod error: pattern number above 127!");
+    if (highest_pattern >= 128)
+        return refuse("pt_takemod error: pattern number above 127!");
 
     // Sizes first: at most 128 patterns of 8192 bytes and 31 samples of 128 KiB, so the
     // sums stay far below 2^32.
@@ -147,7 +161,8 @@ int32_t pt_takemod(uint8_t* module, uint32_t image_size, uint32_t buffer_size) {
     }
     uint32_t offset = samples_offset;
     for (int n = 1; n < max_samples; n++) {
-        if (sample_length[n] <= 0) continue;
+        if (sample_length[n] <= 0)
+            continue;
         if (offset + static_cast<uint32_t>(sample_length[n]) > buffer_size) {
             return refuse("pt_takemod error: sample data runs past the end of the buffer!");
         }
@@ -161,11 +176,13 @@ int32_t pt_takemod(uint8_t* module, uint32_t image_size, uint32_t buffer_size) {
         pt_cursor += pattern_size;
     }
     for (int n = 1; n < max_samples; n++) {
-        if (sample_length[n] <= 0) continue;
+        if (sample_length[n] <= 0)
+            continue;
         const int32_t looped = sample_loop_length[n] > 2 ? 1 : 0;
         uint32_t loop_start = static_cast<uint32_t>(sample_loop_start[n]);
         uint32_t loop_end = loop_start + static_cast<uint32_t>(sample_loop_length[n]);
-        if (looped) clamp_loop_to_buffer(buffer_size - pt_cursor, loop_start, loop_end);
+        if (looped)
+            clamp_loop_to_buffer(buffer_size - pt_cursor, loop_start, loop_end);
         sound_driver.add_sample(n, reinterpret_cast<const int8_t*>(pt_module + pt_cursor),
                                 sample_length[n], static_cast<int>(loop_start),
                                 static_cast<int>(loop_end), looped);
@@ -175,7 +192,8 @@ int32_t pt_takemod(uint8_t* module, uint32_t image_size, uint32_t buffer_size) {
     return 1;
 }
 
-void module_loader_reset_state() {
+void module_loader_reset_state()
+{
     pt_error = "";
     pt_module = nullptr;
     pt_cursor = 0;

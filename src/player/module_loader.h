@@ -18,31 +18,32 @@ extern const char* pt_error;
 
 // A converted pattern cell, as pt_convert_pattern leaves it in the image.
 struct pattern_cell {
-    uint8_t sample;     // 0 = no sample
-    uint8_t note;       // 0..83 into a period_table row, 84 = no note
-    uint8_t command;    // 0..15
+    uint8_t sample;    // 0 = no sample
+    uint8_t note;      // 0..83 into a period_table row, 84 = no note
+    uint8_t command;   // 0..15
     uint8_t parameter;
 };
 
-inline pattern_cell read_cell(const uint8_t* bytes) {
+inline pattern_cell read_cell(const uint8_t* bytes)
+{
     return pattern_cell{bytes[0], bytes[1], bytes[2], bytes[3]};
 }
 
-constexpr uint32_t last_row = 63;         // every pattern has rows 0..63
-constexpr int max_samples = 32;           // sample numbers 1..31; entry 0 stays 0
+constexpr uint32_t last_row = 63;   // every pattern has rows 0..63
+constexpr int max_samples = 32;     // sample numbers 1..31; entry 0 stays 0
 constexpr uint32_t module_header_size = 1084;
 
 // Loader state. `patterns`, `song_length`, `restart_order`, `order_list` and `num_channels`
 // live in the replayer's `player`.
-extern uint8_t* pt_module;                // start of the image; kept for playback
-extern uint32_t pt_cursor;                // read offset into pt_module
-extern char module_tag[5];                // tag from offset 1080 plus NUL
-extern uint8_t highest_pattern;           // largest of all 128 order list entries
-extern int32_t sample_length[max_samples];       // bytes
-extern uint8_t sample_finetune[max_samples];     // 0..15, the period_table row
-extern int32_t sample_volume[max_samples];       // 0..64
-extern int32_t sample_loop_start[max_samples];   // bytes
-extern int32_t sample_loop_length[max_samples];  // bytes
+extern uint8_t* pt_module;                        // start of the image; kept for playback
+extern uint32_t pt_cursor;                        // read offset into pt_module
+extern char module_tag[5];                        // tag from offset 1080 plus NUL
+extern uint8_t highest_pattern;                   // largest of all 128 order list entries
+extern int32_t sample_length[max_samples];        // bytes
+extern uint8_t sample_finetune[max_samples];      // 0..15, the period_table row
+extern int32_t sample_volume[max_samples];        // 0..64
+extern int32_t sample_loop_start[max_samples];    // bytes
+extern int32_t sample_loop_length[max_samples];   // bytes
 
 // Reads the big-endian word / the byte at pt_cursor and moves pt_cursor past it.
 uint16_t pt_read_word();

@@ -11,8 +11,11 @@ constexpr int no_note = 84;
 extern const uint16_t period_table[period_rows][period_columns];
 
 // P(f, k) with k held inside the row: indexes past 84 read entry 84 of row f.
-inline int32_t period_at(int32_t finetune, int32_t note) {
-    if (note > no_note) note = no_note;
-    if (note < 0) note = 0;
+inline int32_t period_at(int32_t finetune, int32_t note)
+{
+    if (note > no_note)
+        note = no_note;
+    if (note < 0)
+        note = 0;
     return period_table[finetune & 15][note];
 }

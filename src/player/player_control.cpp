@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int mode_timer = 0;     // no output driver open: ticks come from the timer
-constexpr int mode_device = 2;    // ticks come from audio_fill
+constexpr int mode_timer = 0;    // no output driver open: ticks come from the timer
+constexpr int mode_device = 2;   // ticks come from audio_fill
 constexpr int32_t default_tempo = 125;
 
 struct control_state {
@@ -27,7 +27,7 @@ struct control_state {
 
 control_state control;
 
-} // namespace
+}   // namespace
 
 // output_rate * 2.5 / tempo, as output_rate * 125 / (tempo * 50). A tempo of 0 or less (no
 // song loaded, or state that never went through pt_reset) counts as the reset tempo 125
@@ -113,7 +113,8 @@ void audio_fill(void*, uint8_t* stream, int len)
         }
         const int32_t left = frames - frames_done;
         const int32_t chunk = control.samples_to_tick < left ? control.samples_to_tick : left;
-        int16_t* out = stream ? reinterpret_cast<int16_t*>(stream + bytes_per_frame * frames_done) : nullptr;
+        int16_t* out =
+            stream ? reinterpret_cast<int16_t*>(stream + bytes_per_frame * frames_done) : nullptr;
         mixer_render(out, chunk);
         frames_done += chunk;
         control.samples_to_tick -= chunk;
@@ -132,7 +133,4 @@ void player_close()
     }
 }
 
-void player_control_reset_state()
-{
-    control = control_state{};
-}
+void player_control_reset_state() { control = control_state{}; }

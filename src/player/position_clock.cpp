@@ -25,14 +25,14 @@ constexpr row_table unstamped_rows()
 
 struct clock_state {
     row_table row_times = unstamped_rows();   // ms at which each row is heard, or row_not_stamped
-    int32_t row_times_filled = 0;   // first entry not stamped yet; all below are stamped
-    int32_t row_cursor = -1;        // last entry whose time has passed; -1 while none
-    int32_t position = -1;          // last value of update_music_position
+    int32_t row_times_filled = 0;             // first entry not stamped yet; all below are stamped
+    int32_t row_cursor = -1;                  // last entry whose time has passed; -1 while none
+    int32_t position = -1;                    // last value of update_music_position
 };
 
 clock_state clock_table;
 
-} // namespace
+}   // namespace
 
 void reset_row_times()
 {

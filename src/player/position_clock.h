@@ -16,4 +16,4 @@ void record_row_time(int32_t order, int32_t row, int32_t time);
 int32_t update_music_position();   // main thread, once per frame, under the audio lock
 int32_t music_position();          // the value of the last update
 int32_t row_time(int32_t position);
-void position_clock_reset_state(); // start values, music position -1 included
+void position_clock_reset_state();   // start values, music position -1 included

@@ -15,14 +15,15 @@ channel_state channels[max_channels] = {};
 namespace {
 
 constexpr std::array<uint8_t, max_channels> default_pan_start = {
-    4, 12, 5, 11, 6, 10, 9, 7, 1, 14, 9, 7,
-    7, 9, 9, 7, 7, 9, 9, 7, 7, 9, 9, 7, 7, 9, 9, 7, 7, 9, 9, 7,
+    4, 12, 5, 11, 6, 10, 9, 7, 1, 14, 9, 7, 7, 9, 9, 7,
+    7, 9,  9, 7,  7, 9,  9, 7, 7, 9,  9, 7, 7, 9, 9, 7,
 };
 
 constexpr int32_t highest_sample = max_samples - 1;
 
 // Tick 0 of one channel: sample, then note, then the command's tick-0 part.
-void first_tick_channel(int c, const pattern_cell& cell) {
+void first_tick_channel(int c, const pattern_cell& cell)
+{
     channel_state& ch = channels[c];
     const int32_t s = cell.sample;
     const uint8_t command = cell.command;
@@ -49,11 +50,12 @@ void first_tick_channel(int c, const pattern_cell& cell) {
         if (command == 0x03 || command == 0x05) {
             // tone portamento: the note is only the slide's target
         } else if (command_key(cell) == 0xED0) {
-            return;  // note delay: the later ticks trigger it
+            return;   // note delay: the later ticks trigger it
         } else {
             ch.ch_period = p;
             sound_driver.set_period(p);
-            if (command != 0x09) sound_driver.set_position(0);
+            if (command != 0x09)
+                sound_driver.set_position(0);
             ch.ch_note = n;
         }
     }
@@ -64,9 +66,11 @@ void first_tick_channel(int c, const pattern_cell& cell) {
 struct row_of_cells {
     uint8_t bytes[max_channels * 4];
 };
-constexpr row_of_cells make_empty_row() {
+constexpr row_of_cells make_empty_row()
+{
     row_of_cells row{};
-    for (int c = 0; c < max_channels; c++) row.bytes[4 * c + 1] = no_note;
+    for (int c = 0; c < max_channels; c++)
+        row.bytes[4 * c + 1] = no_note;
     return row;
 }
 constexpr row_of_cells empty_row = make_empty_row();
@@ -74,15 +78,18 @@ constexpr row_of_cells empty_row = make_empty_row();
 // Cells of `row` of pattern `pattern`. A pattern break to a row past 63 reads on into the
 // patterns stored after this one; past the last stored pattern the bytes are sample data
 // or lie beyond the image, so that row plays as an empty one.
-const uint8_t* row_cells(uint32_t pattern, uint32_t row) {
+const uint8_t* row_cells(uint32_t pattern, uint32_t row)
+{
     const uint32_t stored_rows = (static_cast<uint32_t>(highest_pattern) + 1) * 64;
-    if (pattern * 64 + row >= stored_rows) return empty_row.bytes;
+    if (pattern * 64 + row >= stored_rows)
+        return empty_row.bytes;
     return player.patterns[pattern] + row * static_cast<uint32_t>(player.num_channels) * 4;
 }
 
 // The row step: next row, or the next order entry's pattern after row 63. Returns false
 // when a pattern delay takes this tick instead.
-bool step_row() {
+bool step_row()
+{
     bool delayed = false;
     for (int c = 0; c < player.num_channels; c++) {
         if (channels[c].ch_row_delay > 0) {
@@ -90,7 +97,8 @@ bool step_row() {
             delayed = true;
         }
     }
-    if (delayed) return false;
+    if (delayed)
+        return false;
 
     player.row += 1;
     if (player.row > last_row) {
@@ -103,16 +111,18 @@ bool step_row() {
     }
     // Bxx together with a later channel's E6x leaves the row inside the pattern with `order`
     // already moved; an entry outside the order list then plays the restart entry.
-    if (player.order < 0 || player.order > 127) player.order = player.restart_order;
+    if (player.order < 0 || player.order > 127)
+        player.order = player.restart_order;
     player.row_ptr = row_cells(player.order_list[player.order], player.row);
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 std::array<uint8_t, max_channels> default_pan = default_pan_start;
 
-void pt_reset() {
+void pt_reset()
+{
     for (channel_state& ch : channels) {
         const int32_t glissando = ch.ch_glissando;
         const int32_t panning = ch.ch_panning;
@@ -131,16 +141,20 @@ void pt_reset() {
     build_waveforms();
 }
 
-void pt_tick() {
-    if (player.num_channels <= 0) return;
+void pt_tick()
+{
+    if (player.num_channels <= 0)
+        return;
     if (player.speed != 0) {
         player.tick += 1;
         if (player.tick >= player.speed) {
             player.tick = 0;
-            if (!step_row()) return;
+            if (!step_row())
+                return;
         }
     }
-    if (player.row_ptr == nullptr) return;  // ticked before pt_reset
+    if (player.row_ptr == nullptr)
+        return;   // ticked before pt_reset
     for (int c = 0; c < player.num_channels; c++) {
         const pattern_cell cell = read_cell(player.row_ptr + 4 * c);
         sound_driver.select_channel(c);
@@ -152,9 +166,11 @@ void pt_tick() {
     }
 }
 
-void replayer_reset_state() {
+void replayer_reset_state()
+{
     player = player_state{};
-    for (channel_state& ch : channels) ch = channel_state{};
+    for (channel_state& ch : channels)
+        ch = channel_state{};
     default_pan = default_pan_start;
     waveforms_reset_state();
 }

@@ -16,13 +16,13 @@ struct channel_state {
 };
 
 struct player_state {
-    uint32_t speed;             // ticks per row; 0 freezes the song on its row
-    int32_t tempo;              // beats per minute; the tick length follows it
-    uint32_t tick;              // tick within the row, 0 = first
-    uint32_t row;               // row 0..63 of the current pattern
-    int32_t order;              // index into order_list
-    int32_t break_row;          // row at which the next pattern starts
-    const uint8_t* row_ptr;     // first cell of the current row
+    uint32_t speed;           // ticks per row; 0 freezes the song on its row
+    int32_t tempo;            // beats per minute; the tick length follows it
+    uint32_t tick;            // tick within the row, 0 = first
+    uint32_t row;             // row 0..63 of the current pattern
+    int32_t order;            // index into order_list
+    int32_t break_row;        // row at which the next pattern starts
+    const uint8_t* row_ptr;   // first cell of the current row
     const int16_t* vibrato_wave;
     const int16_t* tremolo_wave;
     // Filled by the module loader.

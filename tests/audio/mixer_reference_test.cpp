@@ -165,11 +165,16 @@ void add_random_samples(random_source& rnd, std::vector<int8_t>& bank)
 int random_period(random_source& rnd)
 {
     switch (rnd.below(9)) {
-    case 0: return 0;                              // still
-    case 1: return rnd.between(1, 30);             // several bytes a frame
-    case 2: return -rnd.between(1, 900);           // backwards (deep vibrato below 31)
-    case 3: return rnd.between(3000, 40000);       // very slow
-    default: return rnd.between(100, 1000);        // the usual notes
+    case 0:
+        return 0;   // still
+    case 1:
+        return rnd.between(1, 30);   // several bytes a frame
+    case 2:
+        return -rnd.between(1, 900);   // backwards (deep vibrato below 31)
+    case 3:
+        return rnd.between(3000, 40000);   // very slow
+    default:
+        return rnd.between(100, 1000);   // the usual notes
     }
 }
 
@@ -179,11 +184,23 @@ void random_operations(random_source& rnd)
     for (int k = rnd.below(12); k > 0; --k) {
         sound_driver.select_channel(rnd.below(8));
         switch (rnd.below(7)) {
-        case 0: sound_driver.set_sample(rnd.below(mixer_max_samples)); break;
-        case 1: sound_driver.set_period(random_period(rnd)); break;
-        case 2: sound_driver.set_position(rnd.below(5) == 0 ? rnd.next() : uint32_t(rnd.below(3200))); break;
-        case 3: sound_driver.set_volume(rnd.below(6) == 0 ? rnd.between(-300, 300) : rnd.between(0, 64)); break;
-        case 4: sound_driver.set_panning(rnd.below(8) == 0 ? rnd.between(-50, 400) : rnd.between(0, 255)); break;
+        case 0:
+            sound_driver.set_sample(rnd.below(mixer_max_samples));
+            break;
+        case 1:
+            sound_driver.set_period(random_period(rnd));
+            break;
+        case 2:
+            sound_driver.set_position(rnd.below(5) == 0 ? rnd.next() : uint32_t(rnd.below(3200)));
+            break;
+        case 3:
+            sound_driver.set_volume(rnd.below(6) == 0 ? rnd.between(-300, 300)
+                                                      : rnd.between(0, 64));
+            break;
+        case 4:
+            sound_driver.set_panning(rnd.below(8) == 0 ? rnd.between(-50, 400)
+                                                       : rnd.between(0, 255));
+            break;
         default:   // a note: sample, volume, period and position together
             sound_driver.set_sample(rnd.between(1, mixer_max_samples - 1));
             sound_driver.set_volume(rnd.between(1, 64));
@@ -286,12 +303,12 @@ TEST(mixer_reference, wraps_ends_and_wrapping_positions_match_the_reference)
                 reference_mixer reference = snapshot();
                 reference_render(reference, expected.data(), stretch_frames);
                 mixer_render(got.data(), stretch_frames);
-                ASSERT_TRUE(expected == got) << c.name << ", stretches of " << stretch_frames
-                                             << ", at frame " << done;
+                ASSERT_TRUE(expected == got)
+                    << c.name << ", stretches of " << stretch_frames << ", at frame " << done;
                 ASSERT_EQ("", voice_difference(reference.voices[0], mixer_voice_of(0))) << c.name;
             }
         }
     }
 }
 
-} // namespace
+}   // namespace

@@ -41,8 +41,8 @@ protected:
     void add(int index, std::vector<int8_t>& bytes, int length, int loop_start, int loop_end,
              int looped)
     {
-        EXPECT_EQ(1, sound_driver.add_sample(index, bytes.data(), length, loop_start,
-                                             loop_end, looped));
+        EXPECT_EQ(
+            1, sound_driver.add_sample(index, bytes.data(), length, loop_start, loop_end, looped));
     }
 
     // Starts sample `index` on `channel` at `period`, full volume, given panning.
@@ -78,7 +78,9 @@ std::vector<int8_t> ramp(int n)
 
 TEST_F(MixerTest, gains_follow_panning_at_full_volume)
 {
-    struct Case { int pan, left, right; };
+    struct Case {
+        int pan, left, right;
+    };
     const Case cases[] = {
         {0, 0, 129}, {64, 32, 97}, {127, 64, 65}, {128, 65, 64}, {192, 97, 32}, {255, 129, 0},
     };
@@ -109,7 +111,10 @@ TEST_F(MixerTest, open_centres_channels_with_right_one_louder)
 
 TEST_F(MixerTest, set_period_splits_the_step_into_32_32)
 {
-    struct Case { int period; uint32_t step, step_fraction; };
+    struct Case {
+        int period;
+        uint32_t step, step_fraction;
+    };
     const Case cases[] = {
         {428, 0, 807083520u},
         {856, 0, 403541760u},
@@ -205,12 +210,16 @@ TEST_F(MixerTest, voice_keeps_its_position_across_stretches_and_while_silent)
 
 TEST_F(MixerTest, set_position_moves_only_inside_the_sample_and_cancels_loops_past_the_end)
 {
-    struct Case { uint32_t offset; uint32_t position; int looped; };
+    struct Case {
+        uint32_t offset;
+        uint32_t position;
+        int looped;
+    };
     const Case cases[] = {
-        {3, 3, 1},      // inside the loop
-        {6, 6, 1},      // at loop_end: still looped
-        {7, 7, 0},      // past loop_end: plays through once
-        {10, 0, 0},     // at the length: no move, but the loop ends all the same
+        {3, 3, 1},    // inside the loop
+        {6, 6, 1},    // at loop_end: still looped
+        {7, 7, 0},    // past loop_end: plays through once
+        {10, 0, 0},   // at the length: no move, but the loop ends all the same
         {0xFFFFFFFFu, 0, 0},
     };
     std::vector<int8_t> bytes = ramp(11);
@@ -228,12 +237,16 @@ TEST_F(MixerTest, set_position_moves_only_inside_the_sample_and_cancels_loops_pa
 
 TEST_F(MixerTest, sums_wrap_around_without_clipping)
 {
-    struct Case { int16_t before; int8_t byte; int voices; int16_t after; };
+    struct Case {
+        int16_t before;
+        int8_t byte;
+        int voices;
+        int16_t after;
+    };
     const Case cases[] = {
-        {0, -128, 2, 32512},    // -33024 wraps up
-        {100, -128, 2, 32612},
-        {0, 127, 2, 32766},     // just inside
-        {0, 127, 3, -16387},    // 49149 wraps down
+        {0, -128, 2, 32512},                         // -33024 wraps up
+        {100, -128, 2, 32612}, {0, 127, 2, 32766},   // just inside
+        {0, 127, 3, -16387},                         // 49149 wraps down
         {0, 127, 4, -4},
     };
     for (const Case& c : cases) {
@@ -316,7 +329,9 @@ TEST_F(MixerTest, no_channels_means_no_copy_and_no_output)
 
 TEST_F(MixerTest, master_volume_is_capped_at_252)
 {
-    struct Case { int set, stored; };
+    struct Case {
+        int set, stored;
+    };
     const Case cases[] = {{64, 64}, {252, 252}, {253, 252}, {100000, 252}, {-5, -5}};
     for (const Case& c : cases) {
         sound_driver.set_master_volume(c.set);
@@ -406,8 +421,16 @@ TEST_F(MixerTest, loops_past_the_sample_read_on_into_the_following_bytes)
     };
     const Case cases[] = {
         {"loop end past the sample", 4, 12, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 5, 6}},
-        {"loop wholly past the sample", 10, 13, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 11, 12, 13, 11}},
-        {"offset past the length but not the loop end: still looped", 4, 12, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 5}},
+        {"loop wholly past the sample",
+         10,
+         13,
+         0,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 11, 12, 13, 11}},
+        {"offset past the length but not the loop end: still looped",
+         4,
+         12,
+         10,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 5}},
         {"offset past the loop end: plays once to the end", 2, 5, 6, {7, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -432,7 +455,8 @@ TEST_F(MixerTest, module_loop_overrunning_its_sample_plays_the_next_samples_byte
     ASSERT_EQ(1, pt_takemod(buffer.data(), buffer.image_size, buffer.buffer_size())) << pt_error;
     sound_driver.set_channels(1);
     play(0, 1, 1);
-    const std::vector<int> heard = {17, 18, 19, 20, 21, 22, 23, 32, 33, 34, 35, 36, 37, 38, 39, 40, 21, 22};
+    const std::vector<int> heard = {17, 18, 19, 20, 21, 22, 23, 32, 33,
+                                    34, 35, 36, 37, 38, 39, 40, 21, 22};
     EXPECT_EQ(heard, render_left(static_cast<int>(heard.size())));
     replayer_reset_state();
     module_loader_reset_state();
@@ -458,4 +482,4 @@ TEST_F(MixerTest, period_0_holds_the_voice_on_one_byte)
     EXPECT_EQ((std::vector<int>{4, 5}), render_left(2));
 }
 
-} // namespace
+}   // namespace

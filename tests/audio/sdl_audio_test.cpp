@@ -117,9 +117,11 @@ TEST_F(SdlAudioTest, device_format_is_signed_16_bit_in_the_hosts_byte_order)
 // for unsigned 8-bit samples, so they are refused without asking the device at all.
 TEST_F(SdlAudioTest, rates_below_44100_are_refused_and_higher_ones_opened)
 {
-    struct Case { int rate, result; };
-    const Case cases[] = {{44100, 1}, {48000, 1}, {96000, 1},
-                          {44099, 0}, {22050, 0}, {0, 0}, {-44100, 0}};
+    struct Case {
+        int rate, result;
+    };
+    const Case cases[] = {{44100, 1}, {48000, 1}, {96000, 1}, {44099, 0},
+                          {22050, 0}, {0, 0},     {-44100, 0}};
     for (const Case& c : cases) {
         SetUp();
         const sound_driver_table before = sound_driver;
@@ -134,4 +136,4 @@ TEST_F(SdlAudioTest, rates_below_44100_are_refused_and_higher_ones_opened)
     }
 }
 
-} // namespace
+}   // namespace

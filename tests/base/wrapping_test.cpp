@@ -40,4 +40,4 @@ TEST(Wrapping, sums_differences_products_and_remainders_wrap_at_the_32_bit_corne
         EXPECT_EQ(c.want, c.got) << c.what;
 }
 
-} // namespace
+}   // namespace

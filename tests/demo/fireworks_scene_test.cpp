@@ -42,8 +42,8 @@ TEST_F(fireworks_scene_test, launch_alternates_on_rows_0_and_32_only)
         uint32_t position;
         int32_t launch;
     } frames[] = {
-        {331, 0}, {332, 1}, {332, 0}, {332, 1}, {332, 0}, {332, 1},
-        {333, 0}, {333, 0}, {363, 0}, {400, 1}, {400, 0}, {401, 0}, {432, 1},
+        {331, 0}, {332, 1}, {332, 0}, {332, 1}, {332, 0}, {332, 1}, {333, 0},
+        {333, 0}, {363, 0}, {400, 1}, {400, 0}, {401, 0}, {432, 1},
     };
     int32_t now = 9000;
     for (const auto& f : frames) {
@@ -68,13 +68,13 @@ TEST_F(fireworks_scene_test, marks_appear_by_position)
     struct mark {
         int x, y, w, h;
     };
-    const mark marks[4] = {{224, 173, 74, 68}, {136, 12, 74, 68}, {128, 167, 74, 68},
-                           {237, 73, 74, 68}};
+    const mark marks[4] = {
+        {224, 173, 74, 68}, {136, 12, 74, 68}, {128, 167, 74, 68}, {237, 73, 74, 68}};
     struct {
         uint32_t position;
         int count;
-    } cases[] = {{300, 0}, {303, 0}, {304, 1}, {335, 1}, {336, 2}, {403, 2},
-                 {404, 3}, {435, 3}, {436, 4}, {499, 4}};
+    } cases[] = {{300, 0}, {303, 0}, {304, 1}, {335, 1}, {336, 2},
+                 {403, 2}, {404, 3}, {435, 3}, {436, 4}, {499, 4}};
     int32_t now = 3000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -95,4 +95,4 @@ TEST_F(fireworks_scene_test, marks_appear_by_position)
     EXPECT_EQ(at(work_frame, 224, 239), luot_tag);
 }
 
-} // namespace
+}   // namespace

@@ -15,7 +15,10 @@
 namespace {
 
 // A key event as SDL hands it over: pressed or released, and the key symbol.
-struct key { bool pressed; int32_t symbol; };
+struct key {
+    bool pressed;
+    int32_t symbol;
+};
 
 class frame_loop_test : public scene_test {
 protected:
@@ -77,27 +80,44 @@ constexpr key space_up{false, key_space};
 // once now / 10 leaves 0.
 TEST_F(fast_forward_test, one_step_per_10_ms_of_the_clock_and_only_while_space_is_held)
 {
-    struct frame { uint32_t ms; std::vector<key> keys; bool steps; };
+    struct frame {
+        uint32_t ms;
+        std::vector<key> keys;
+        bool steps;
+    };
     struct {
         const char* name;
         std::vector<frame> frames;
     } cases[] = {
         {"above 100 frames a second from the start",
-         {{0, {space_down}, false}, {3, {}, false}, {9, {}, false}, {10, {}, true},
-          {15, {}, false}, {20, {}, true}}},
+         {{0, {space_down}, false},
+          {3, {}, false},
+          {9, {}, false},
+          {10, {}, true},
+          {15, {}, false},
+          {20, {}, true}}},
         {"above 100 frames a second later on",
-         {{1000, {space_down}, false}, {1003, {}, true}, {1009, {}, false},
-          {1010, {}, true}, {1015, {}, false}, {1020, {}, true}}},
+         {{1000, {space_down}, false},
+          {1003, {}, true},
+          {1009, {}, false},
+          {1010, {}, true},
+          {1015, {}, false},
+          {1020, {}, true}}},
         {"50 frames a second: a step every frame",
          {{1000, {space_down}, false}, {1020, {}, true}, {1040, {}, true}, {1060, {}, true}}},
         {"pressed and released between two frames",
          {{1000, {space_down, space_up}, false}, {1020, {}, false}, {1040, {}, false}}},
         {"released after a step",
-         {{1000, {space_down}, false}, {1020, {space_up}, true}, {1040, {}, false},
-          {1060, {space_down}, false}, {1080, {}, true}}},
+         {{1000, {space_down}, false},
+          {1020, {space_up}, true},
+          {1040, {}, false},
+          {1060, {space_down}, false},
+          {1080, {}, true}}},
         {"other keys and events change nothing",
-         {{1000, {{true, 'a'}, {false, 'a'}, {true, 13}}, false}, {1020, {}, false},
-          {1040, {space_down, {false, 'a'}, {false, key_escape}}, false}, {1060, {}, true}}},
+         {{1000, {{true, 'a'}, {false, 'a'}, {true, 13}}, false},
+          {1020, {}, false},
+          {1040, {space_down, {false, 'a'}, {false, key_escape}}, false},
+          {1060, {}, true}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +170,10 @@ TEST_F(fast_forward_test, the_step_runs_the_player_under_the_audio_lock)
 // or beyond (a fast-forward may jump past it) is the last.
 TEST_F(frame_loop_test, frame_at_1362_goes_on_and_the_one_at_1363_is_the_last)
 {
-    struct { uint32_t position; bool last; } cases[] = {
+    struct {
+        uint32_t position;
+        bool last;
+    } cases[] = {
         {0, false}, {1263, false}, {1362, false}, {1363, true}, {1400, true}, {2063, true},
     };
     for (const auto& c : cases) {
@@ -169,7 +192,9 @@ TEST_F(frame_loop_test, frame_at_1362_goes_on_and_the_one_at_1363_is_the_last)
 // so that now / 10 or now itself would give different grain.
 TEST_F(frame_loop_test, grain_receives_now_over_20)
 {
-    struct { int32_t now, t; } cases[] = {{0, 0}, {3039, 151}, {3059, 152}, {3999, 199}, {4000, 200}};
+    struct {
+        int32_t now, t;
+    } cases[] = {{0, 0}, {3039, 151}, {3059, 152}, {3999, 199}, {4000, 200}};
     static uint32_t expected[frame_words];
     for (const auto& c : cases) {
         SetUp();
@@ -184,4 +209,4 @@ TEST_F(frame_loop_test, grain_receives_now_over_20)
     }
 }
 
-} // namespace
+}   // namespace

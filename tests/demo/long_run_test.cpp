@@ -16,7 +16,6 @@
 #include "player/waveforms.h"
 #include "scene_fixture.h"
 
-
 #if defined(__SANITIZE_ADDRESS__)
 #define VESKARRA_HEAP_IS_SANITIZED 1
 #elif defined(__has_feature)
@@ -50,7 +49,7 @@ namespace {
 unsigned long allocation_calls = 0;
 void count_allocation() { __atomic_add_fetch(&allocation_calls, 1, __ATOMIC_RELAXED); }
 unsigned long allocations_so_far() { return __atomic_load_n(&allocation_calls, __ATOMIC_RELAXED); }
-} // namespace
+}   // namespace
 
 extern "C" {
 void* malloc(size_t size) VESKARRA_ALLOC_NOEXCEPT
@@ -165,8 +164,8 @@ TEST_F(long_run_test, song_crossing_9999999_ms_plays_as_from_time_zero)
 // and the line only halve), and at most the line, 19 dots and the speck changed.
 TEST_F(long_run_test, grain_stays_inside_the_frame_at_any_time)
 {
-    const int32_t times[] = {12852, 12853, 12854, 13000, 50000, 499999,
-                             INT32_MAX / 20, INT32_MAX - 1, INT32_MAX, -1, -12853, INT32_MIN};
+    const int32_t times[] = {12852,          12853,         12854,     13000, 50000,  499999,
+                             INT32_MAX / 20, INT32_MAX - 1, INT32_MAX, -1,    -12853, INT32_MIN};
     for (int32_t t : times) {
         std::vector<uint32_t> frame(frame_words, 0xFFFFFFFFu);
         screen_grain(frame.data(), t);
@@ -237,4 +236,4 @@ TEST_F(long_run_test, loop_uses_no_heap_after_start_up)
 #endif
 }
 
-} // namespace
+}   // namespace

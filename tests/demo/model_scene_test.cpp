@@ -18,20 +18,16 @@ TEST_F(model_scene_test, model_shift_follows_the_position_ranges)
         int32_t e1000, e1100, e1148;
         float y, z, tolerance;
     } cases[] = {
-        {1000, 0, 0, 0, -10.3f, -20.0f, 0.0f},
-        {1010, 250, 0, 0, -7.8f, -20.0f, 0.0f},
-        {1010, 1500, 0, 0, -0.3f, -20.0f, 0.0f},
-        {1031, 999, 0, 0, -0.31f, -20.0f, 0.0f},
-        {1032, 250, 0, 0, -0.3f, -20.0f, 0.0f},
-        {1120, 0, 0, 0, -0.3f, -20.0f, 0.0f},
-        {1120, 0, 78, 0, 2.61f, -20.0f, 0.005f},
-        {1120, 0, 2000, 0, -0.3f, -20.0f, 0.0f},
+        {1000, 0, 0, 0, -10.3f, -20.0f, 0.0f},   {1010, 250, 0, 0, -7.8f, -20.0f, 0.0f},
+        {1010, 1500, 0, 0, -0.3f, -20.0f, 0.0f}, {1031, 999, 0, 0, -0.31f, -20.0f, 0.0f},
+        {1032, 250, 0, 0, -0.3f, -20.0f, 0.0f},  {1120, 0, 0, 0, -0.3f, -20.0f, 0.0f},
+        {1120, 0, 78, 0, 2.61f, -20.0f, 0.005f}, {1120, 0, 2000, 0, -0.3f, -20.0f, 0.0f},
         {1147, 0, 1995, 0, -0.3f, -20.0f, 0.0f},   // A just below zero
-        {1148, 0, 1000, 0, -0.3f, -9.0f, 0.0f},
-        {1148, 0, 1500, 1000, -10.3f, -10.0f, 0.0f},
+        {1148, 0, 1000, 0, -0.3f, -9.0f, 0.0f},  {1148, 0, 1500, 1000, -10.3f, -10.0f, 0.0f},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.p << " " << c.e1000 << " " << c.e1100 << " " << c.e1148);
+        SCOPED_TRACE(testing::Message()
+                     << c.p << " " << c.e1000 << " " << c.e1100 << " " << c.e1148);
         float y = 0, z = 0;
         model_translation(c.p, c.e1000, c.e1100, c.e1148, &y, &z);
         if (c.tolerance == 0.0f)
@@ -74,7 +70,9 @@ TEST_F(model_scene_test, bounce_keeps_its_mix_of_single_and_double_precision)
     struct {
         int32_t e1100;
         float y;
-    } cases[] = {{150, 0x1.01054cp-6f}, {333, 0x1.2ea0eep-3f}, {777, -0x1.ee2ca2p-3f},
+    } cases[] = {{150, 0x1.01054cp-6f},
+                 {333, 0x1.2ea0eep-3f},
+                 {777, -0x1.ee2ca2p-3f},
                  {1234, -0x1.64bcf0p-2f}};
     for (const auto& c : cases) {
         float y, z;
@@ -89,11 +87,8 @@ TEST_F(model_scene_test, bounce_keeps_its_mix_of_single_and_double_precision)
 // (1.5, y, z), rotate about y by 0.001 now, from 1148 on rotate about z by 0.005 e1148.
 TEST_F(model_scene_test, one_triangle_model_is_placed_and_cut_out_of_stara)
 {
-    const int32_t model[] = {3,
-                             -2 * 65536, -2 * 65536, 0,
-                             2 * 65536, -2 * 65536, 0,
-                             0, 2 * 65536, 0,
-                             1, 0, 1, 2};
+    const int32_t model[] = {3, -2 * 65536, -2 * 65536, 0, 2 * 65536, -2 * 65536, 0,
+                             0, 2 * 65536,  0,          1, 0,         1,          2};
     std::copy(std::begin(model), std::end(model), model_data);
     auto stara_word = [](int x, int y) { return 0x80000000u | static_cast<uint32_t>(y << 9 | x); };
     fill(pic_stara, frame_width, frame_height, stara_word);
@@ -118,9 +113,12 @@ TEST_F(model_scene_test, one_triangle_model_is_placed_and_cut_out_of_stara)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.p);
         reset_row_times();
-        if (c.t1000 != unstamped) stamp(1000, c.t1000);
-        if (c.t1100 != unstamped) stamp(1100, c.t1100);
-        if (c.t1148 != unstamped) stamp(1148, c.t1148);
+        if (c.t1000 != unstamped)
+            stamp(1000, c.t1000);
+        if (c.t1100 != unstamped)
+            stamp(1100, c.t1100);
+        if (c.t1148 != unstamped)
+            stamp(1148, c.t1148);
         model_scene(c.p, c.now);
         int32_t scene_matrix[16];
         std::copy(current_matrix, current_matrix + 16, scene_matrix);
@@ -173,8 +171,8 @@ TEST_F(model_scene_test, halftone_scale_swings_around_130)
     struct {
         uint32_t p;
         int32_t e1000, scale;
-    } cases[] = {{1000, 0, 230}, {1099, 0, 230}, {1100, 0, 250}, {1199, 0, 250},
-                 {1050, 1000, 88}, {1100, 1000, 80}};
+    } cases[] = {{1000, 0, 230}, {1099, 0, 230},   {1100, 0, 250},
+                 {1199, 0, 250}, {1050, 1000, 88}, {1100, 1000, 80}};
     for (const auto& c : cases)
         EXPECT_EQ(model_halftone_scale(c.p, c.e1000), c.scale) << c.p << " " << c.e1000;
 }
@@ -206,16 +204,17 @@ TEST_F(model_scene_test, whitenoise_slides_in_from_the_left)
     struct {
         int32_t now;
         int columns;
-    } cases[] = {{29000, 0}, {30000, 0}, {30004, 0}, {30005, 1}, {30800, 160}, {31600, 320},
-                 {40000, 320}};
+    } cases[] = {{29000, 0},   {30000, 0},   {30004, 0},  {30005, 1},
+                 {30800, 160}, {31600, 320}, {40000, 320}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.now);
         model_scene(1148, c.now);
         for (int y = 0; y < frame_height; y++) {
             for (int x = 0; x < frame_width; x++) {
-                uint32_t expected = x < c.columns
-                                        ? 0xEE000000u | static_cast<uint32_t>(y << 12 | (320 - c.columns + x))
-                                        : 0u;
+                uint32_t expected =
+                    x < c.columns
+                        ? 0xEE000000u | static_cast<uint32_t>(y << 12 | (320 - c.columns + x))
+                        : 0u;
                 ASSERT_EQ(at(work_frame, x, y), expected) << x << "," << y;
             }
         }
@@ -226,10 +225,10 @@ TEST_F(model_scene_test, whitenoise_columns_clamp_to_the_frame)
 {
     struct {
         int32_t e1148, columns;
-    } cases[] = {{INT32_MIN, 0}, {-9999999, 0}, {-5, 0}, {0, 0}, {4, 0}, {5, 1},
-                 {800, 160}, {1600, 320}, {1604, 320}, {INT32_MAX, 320}};
+    } cases[] = {{INT32_MIN, 0}, {-9999999, 0}, {-5, 0},     {0, 0},      {4, 0},
+                 {5, 1},         {800, 160},    {1600, 320}, {1604, 320}, {INT32_MAX, 320}};
     for (const auto& c : cases)
         EXPECT_EQ(whitenoise_columns(c.e1148), c.columns) << c.e1148;
 }
 
-} // namespace
+}   // namespace

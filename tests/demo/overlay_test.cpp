@@ -51,7 +51,8 @@ std::vector<int> expected_rows(const overlay_entry& e, int top, int bottom)
 {
     std::vector<int> rows;
     for (int y = top; y <= bottom; y++) {
-        if (e.fade_in_ms - e.since_start_ms > 0 && e.fade_in_ms - e.since_start_ms > rand() % e.fade_in_ms)
+        if (e.fade_in_ms - e.since_start_ms > 0 &&
+            e.fade_in_ms - e.since_start_ms > rand() % e.fade_in_ms)
             continue;
         if (e.fade_out_ms - e.since_end_ms < rand() % e.fade_out_ms)
             continue;
@@ -84,7 +85,7 @@ TEST_F(overlay_test, rows_dissolve_in_the_fixed_order_of_rand_calls)
     struct {
         const char* name;
         uint32_t position;
-        uint32_t frames;     // frames of `delta` ms at `position`
+        uint32_t frames;   // frames of `delta` ms at `position`
         uint32_t delta;
     } cases[] = {
         {"first frame in, 10 percent of rows", 100, 1, 20},
@@ -229,11 +230,16 @@ TEST_F(overlay_test, a_rectangle_beyond_the_frame_is_cut_to_it)
 TEST_F(overlay_test, source_alpha_below_8_leaves_the_frame_word_in_a_drawn_row)
 {
     constexpr uint32_t background = 0x00204060u;
-    struct { uint32_t alpha, result; } cases[] = {
-        {0x00, background}, {0x01, background}, {0x07, background},
+    struct {
+        uint32_t alpha, result;
+    } cases[] = {
+        {0x00, background},
+        {0x01, background},
+        {0x07, background},
         // 255 * 8 >> 8 = 7 plus 0x20, 0x40, 0x60 times 247 >> 8 = 30, 61, 92.
         {0x08, 0x00254463u},
-        {0xFB, 0xFBFFFFFFu}, {0xFF, 0xFFFFFFFFu},
+        {0xFB, 0xFBFFFFFFu},
+        {0xFF, 0xFFFFFFFFu},
     };
     constexpr int case_count = sizeof cases / sizeof cases[0];
     fill(pic_trulgun, frame_width, frame_height, [&](int x, int) {
@@ -266,4 +272,4 @@ TEST_F(overlay_test, an_entry_before_its_start_keeps_its_accumulators)
     EXPECT_TRUE(frame_all(work_frame, 0));
 }
 
-} // namespace
+}   // namespace

@@ -38,8 +38,13 @@ void make_picture(int index, int width, int height)
 void make_assets()
 {
     for (int i = 0; i < picture_count; ++i)
-        make_picture(i, i == pic_circle32 ? 351 : i == pic_circle34 ? 353 : 320,
-                     i == pic_circle32 ? 271 : i == pic_circle34 ? 273 : 240);
+        make_picture(i,
+                     i == pic_circle32   ? 351
+                     : i == pic_circle34 ? 353
+                                         : 320,
+                     i == pic_circle32   ? 271
+                     : i == pic_circle34 ? 273
+                                         : 240);
     std::memset(model_data, 0, sizeof model_data);
     model_data[0] = 1;   // one vertex (three coordinates), no face
     model_data[1] = -70000;
@@ -100,7 +105,8 @@ TEST_F(packed_assets, the_reader_gives_back_what_the_writer_wrote)
         const picture& pic = pictures[i];
         ASSERT_EQ(pic.format, 4);
         const uint32_t* w = reinterpret_cast<const uint32_t*>(pic.pixels);
-        EXPECT_EQ(std::vector<uint32_t>(w, w + pic.width * pic.height), words[i]) << "picture " << i;
+        EXPECT_EQ(std::vector<uint32_t>(w, w + pic.width * pic.height), words[i])
+            << "picture " << i;
     }
     EXPECT_EQ(pictures[pic_circle34].width, 353);
     EXPECT_EQ(pictures[pic_circle34].height, 273);
@@ -125,7 +131,7 @@ void put_word(std::vector<uint8_t>& image, size_t at, uint32_t v)
 
 struct refusal {
     const char* what;
-    std::function<void()> change_assets;                 // before writing
+    std::function<void()> change_assets;                       // before writing
     std::function<void(std::vector<uint8_t>&)> change_image;   // after writing
 };
 
@@ -134,7 +140,8 @@ TEST_F(packed_assets, an_image_that_cannot_be_used_is_refused)
     const refusal cases[] = {
         {"another magic", [] {}, [](std::vector<uint8_t>& b) { b[3] ^= 1; }},
         {"cut inside the module", [] {}, [](std::vector<uint8_t>& b) { b.pop_back(); }},
-        {"cut inside a picture", [] {}, [](std::vector<uint8_t>& b) { b.resize(first_width_at + 8 + 1000); }},
+        {"cut inside a picture", [] {},
+         [](std::vector<uint8_t>& b) { b.resize(first_width_at + 8 + 1000); }},
         {"cut inside the magic", [] {}, [](std::vector<uint8_t>& b) { b.resize(3); }},
         {"a byte past the module", [] {}, [](std::vector<uint8_t>& b) { b.push_back(0); }},
         {"a picture of 65536 x 65536", [] {},
@@ -142,7 +149,8 @@ TEST_F(packed_assets, an_image_that_cannot_be_used_is_refused)
              put_word(b, first_width_at, 65536);
              put_word(b, first_width_at + 4, 65536);
          }},
-        {"a picture of no width", [] {}, [](std::vector<uint8_t>& b) { put_word(b, first_width_at, 0); }},
+        {"a picture of no width", [] {},
+         [](std::vector<uint8_t>& b) { put_word(b, first_width_at, 0); }},
         {"circle32 too narrow for its shifted window", [] { make_picture(pic_circle32, 350, 271); },
          [](std::vector<uint8_t>&) {}},
         {"circle34 too short for its shifted window", [] { make_picture(pic_circle34, 353, 272); },
@@ -176,4 +184,4 @@ TEST_F(packed_assets, an_image_that_cannot_be_used_is_refused)
     }
 }
 
-} // namespace
+}   // namespace

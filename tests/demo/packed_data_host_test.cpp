@@ -37,11 +37,12 @@ TEST(packed_data, the_decoded_assets_survive_the_round_trip)
     const int read = read_packed_data(path);
     unlink(path);
     ASSERT_EQ(read, 0);
-    EXPECT_EQ(std::vector<uint32_t>(picture_words(pic_stara),
-                                    picture_words(pic_stara) + frame_words), stara);
+    EXPECT_EQ(
+        std::vector<uint32_t>(picture_words(pic_stara), picture_words(pic_stara) + frame_words),
+        stara);
     EXPECT_EQ(std::vector<uint8_t>(module_data, module_data + module_size), module);
     EXPECT_EQ(model_data[0], vertices);
     EXPECT_GE(pictures[pic_circle34].width, 353);
 }
 
-} // namespace
+}   // namespace

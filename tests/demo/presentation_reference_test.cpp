@@ -36,4 +36,4 @@ TEST(swap_pixel_bytes_reference, fast_path_matches_the_plain_reversal_for_every_
     }
 }
 
-} // namespace
+}   // namespace

@@ -54,4 +54,4 @@ TEST(scale_2x, every_work_pixel_becomes_a_2x2_block)
     }
 }
 
-} // namespace
+}   // namespace

@@ -15,7 +15,12 @@ TEST_F(rects_scene_test, wave_offset_counts_tens_of_ms_from_position_832)
     ASSERT_EQ(row_time(832), 50000);
     struct {
         int32_t now, offset;
-    } cases[] = {{0, 0}, {49999, 0}, {50000, 0}, {50009, 0}, {50010, 1}, {50125, 12},
+    } cases[] = {{0, 0},
+                 {49999, 0},
+                 {50000, 0},
+                 {50009, 0},
+                 {50010, 1},
+                 {50125, 12},
                  {INT32_MAX, 214743364}};
     for (const auto& c : cases)
         EXPECT_EQ(rects_wave_offset(c.now), c.offset) << c.now;
@@ -46,7 +51,8 @@ protected:
     void SetUp() override
     {
         scene_test::SetUp();
-        std::fill_n(reinterpret_cast<uint8_t*>(scene_c), 76800, uint8_t{0x40});   // the grey layer the rectangles left
+        std::fill_n(reinterpret_cast<uint8_t*>(scene_c), 76800,
+                    uint8_t{0x40});   // the grey layer the rectangles left
     }
 };
 
@@ -68,9 +74,8 @@ TEST_F(morph_scene_test, a_step_needs_more_than_45_ms)
         uint32_t shown;
         int32_t last_step;
     } frames[] = {
-        {60000, 0x00404040u, 60000}, {60020, 0x00404040u, 60000},
-        {60045, 0x00404040u, 60000}, {60046, 0x01414141u, 60046},
-        {60060, 0x01414141u, 60046}, {60092, 0x02424242u, 60092},
+        {60000, 0x00404040u, 60000}, {60020, 0x00404040u, 60000}, {60045, 0x00404040u, 60000},
+        {60046, 0x01414141u, 60046}, {60060, 0x01414141u, 60046}, {60092, 0x02424242u, 60092},
     };
     for (const auto& f : frames) {
         SCOPED_TRACE(f.now);
@@ -88,7 +93,10 @@ TEST_F(morph_scene_test, every_byte_moves_one_step_toward_the_target)
     struct {
         int steps;
         uint32_t word;
-    } cases[] = {{0, 0x00FF7F10u}, {1, 0x01FE7F11u}, {10, 0x0AF57F1Au}, {16, 0x10EF7F20u},
+    } cases[] = {{0, 0x00FF7F10u},
+                 {1, 0x01FE7F11u},
+                 {10, 0x0AF57F1Au},
+                 {16, 0x10EF7F20u},
                  {20, 0x14EB7F20u}};
     morph_scene(60000);
     for (uint32_t& w : scene_c)
@@ -102,4 +110,4 @@ TEST_F(morph_scene_test, every_byte_moves_one_step_toward_the_target)
     }
 }
 
-} // namespace
+}   // namespace

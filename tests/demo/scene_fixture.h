@@ -46,8 +46,7 @@ protected:
     }
 
     // Gives picture `index` a fresh w x h pixel array with fn(x, y) in every word.
-    template <typename F>
-    void fill(int index, int w, int h, F fn)
+    template <typename F> void fill(int index, int w, int h, F fn)
     {
         storage[index].assign(static_cast<size_t>(w) * h, 0);
         for (int y = 0; y < h; y++)

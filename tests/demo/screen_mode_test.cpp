@@ -32,4 +32,4 @@ TEST(screen_mode_flags, window_only_for_exact_dash_w_or_a_name_ending_in_w)
     }
 }
 
-} // namespace
+}   // namespace

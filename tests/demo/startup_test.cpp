@@ -78,8 +78,11 @@ TEST_F(startup_test, a_refused_module_gives_way_to_a_silent_song_that_lasts_the_
 
 TEST_F(startup_test, a_playable_module_is_played_as_it_is)
 {
-    const std::vector<uint8_t> song =
-        module_builder().orders({0}).sample(1, sample_header{32, 0, 64, 0, 32}).cell(0, 0, 0, 1, 428).build();
+    const std::vector<uint8_t> song = module_builder()
+                                          .orders({0})
+                                          .sample(1, sample_header{32, 0, 64, 0, 32})
+                                          .cell(0, 0, 0, 1, 428)
+                                          .build();
     put_module(song);
     virtual_run run;
     const char* refused = "not called";
@@ -89,4 +92,4 @@ TEST_F(startup_test, a_playable_module_is_played_as_it_is)
     EXPECT_FALSE(play_until(run, 1000));   // sample 1's default bytes are heard
 }
 
-} // namespace
+}   // namespace

@@ -88,7 +88,9 @@ TEST_F(timeline_test, scene_timeline_follows_the_music_position)
         uint32_t position;
         shown scene;
     } cases[] = {
-        {263, shown::parallax}, {300, shown::fireworks}, {1000, shown::model},
+        {263, shown::parallax},
+        {300, shown::fireworks},
+        {1000, shown::model},
         {1363, shown::closing},
     };
     const int32_t now = 100000;
@@ -110,8 +112,12 @@ TEST_F(timeline_test, parallax_bands_scroll_at_three_speeds)
         int32_t now;
         int32_t outer, middle, centre;
     } cases[] = {
-        {0, 160, 80, 160},   {29, 160, 80, 160},  {30, 159, 79, 159},
-        {59, 159, 79, 159},  {60, 158, 79, 159},  {89, 158, 79, 159},
+        {0, 160, 80, 160},
+        {29, 160, 80, 160},
+        {30, 159, 79, 159},
+        {59, 159, 79, 159},
+        {60, 158, 79, 159},
+        {89, 158, 79, 159},
         {120, 156, 78, 159},
         // Past 30,000,000 ms t is negative: the rows keep wrapping downward inside
         // the picture (t = -333333 gives row 27, t2 = -166666 row 134, t4 row 187).
@@ -124,7 +130,9 @@ TEST_F(timeline_test, parallax_bands_scroll_at_three_speeds)
         parallax_scene(c.now);
         for (int y : {0, 1, 79, 80, 239}) {
             for (int x = 0; x < frame_width; x++) {
-                int32_t base = x < 100 || x >= 220 ? c.outer : x < 150 || x >= 170 ? c.middle : c.centre;
+                int32_t base = x < 100 || x >= 220   ? c.outer
+                               : x < 150 || x >= 170 ? c.middle
+                                                     : c.centre;
                 uint32_t expected = towers_tag | static_cast<uint32_t>((base + y) % 240 << 12 | x);
                 ASSERT_EQ(at(work_frame, x, y), expected) << "x " << x << " y " << y;
             }
@@ -145,4 +153,4 @@ TEST_F(timeline_test, parallax_rows_stay_inside_the_picture_for_any_clock)
     }
 }
 
-} // namespace
+}   // namespace

@@ -81,4 +81,4 @@ TEST_F(walkers_scene_test, closing_lays_stara_over_noise_through_the_halftone)
     }
 }
 
-} // namespace
+}   // namespace

@@ -63,9 +63,8 @@ std::vector<std::string> run_whole_demo(uint32_t& last_position, uint64_t& k)
         for (int w = 0; w < frame_words; ++w)
             frame.add(work_frame[w]);
         char line[96];
-        std::snprintf(line, sizeof line, "%llu %u %u %016llx %016llx",
-                      (unsigned long long)k, ms, position, (unsigned long long)frame.h,
-                      (unsigned long long)audio.h);
+        std::snprintf(line, sizeof line, "%llu %u %u %016llx %016llx", (unsigned long long)k, ms,
+                      position, (unsigned long long)frame.h, (unsigned long long)audio.h);
         lines.push_back(line);
         if (run.state.quit_after_frame)
             break;
@@ -129,4 +128,4 @@ TEST(full_run, the_demo_runs_to_its_end_and_gives_the_same_bits_on_every_byte_or
     EXPECT_EQ(n, lines.size());
 }
 
-} // namespace
+}   // namespace

@@ -23,7 +23,8 @@ struct guarded_frame {
     bool guards_intact() const
     {
         for (int i = 0; i < frame_words; ++i)
-            if (words[i] != guard || words[2 * frame_words + i] != guard) return false;
+            if (words[i] != guard || words[2 * frame_words + i] != guard)
+                return false;
         return true;
     }
 };
@@ -65,14 +66,16 @@ TEST_F(fireworks_test, first_call_launches_in_rand_order_y_vx_vy_turn_spin)
     particle before[particle_count];
     std::memcpy(before, fireworks_particles(), sizeof before);
     srand(1);
-    for (int k = 0; k < 5 * particle_count; ++k) rand();
+    for (int k = 0; k < 5 * particle_count; ++k)
+        rand();
     fireworks(target.frame(), source.frame(), 25, 0);
     EXPECT_EQ(rand(), next);
     EXPECT_EQ(fireworks_particles()[0].x, before[0].x + before[0].vx);
 
     // Mode 1 relaunches.
     fireworks(target.frame(), source.frame(), 0, 1);
-    for (int k = 0; k < particle_count; ++k) EXPECT_EQ(fireworks_particles()[k].x, 76800);
+    for (int k = 0; k < particle_count; ++k)
+        EXPECT_EQ(fireworks_particles()[k].x, 76800);
 }
 
 TEST_F(fireworks_test, fade_raises_lower_channels_by_one_from_column_60)
@@ -110,7 +113,10 @@ TEST_F(fireworks_test, mode_minus_one_still_moves_and_draws)
 
 TEST_F(fireworks_test, damping_and_turning_of_one_step)
 {
-    struct { particle start; int32_t vx, vy; } cases[] = {
+    struct {
+        particle start;
+        int32_t vx, vy;
+    } cases[] = {
         // spin 10 turns by s = 0: damping alone. +1 damps to 0, -1 stays -1.
         {{0, 0, 1, -1, 10, 0}, 0, -1},
         {{0, 0, -1, 1, 10, 1}, -1, 0},
@@ -135,21 +141,25 @@ TEST_F(fireworks_test, damping_and_turning_of_one_step)
     fireworks_reset_state();
     place(5000, 5000, -1, 1, 10, 0);
     guarded_frame target(0);
-    for (int i = 0; i < 100; ++i) fireworks(target.frame(), target.frame(), 1, -1);
+    for (int i = 0; i < 100; ++i)
+        fireworks(target.frame(), target.frame(), 1, -1);
     EXPECT_EQ(fireworks_particles()[0].x, 4900);
     EXPECT_EQ(fireworks_particles()[0].y, 5001);
 }
 
 TEST_F(fireworks_test, plotting_window_is_columns_0_to_318_rows_1_to_238)
 {
-    struct { int32_t x, y; int col, row; } cases[] = {
+    struct {
+        int32_t x, y;
+        int col, row;
+    } cases[] = {
         {326655, 1024, 318, 1},
-        {326656, 1024, -1, -1},      // column 319
-        {0, 1023, -1, -1},           // row 0
+        {326656, 1024, -1, -1},   // column 319
+        {0, 1023, -1, -1},        // row 0
         {0, 1024, 0, 1},
         {100 * 1024, 244735, 100, 238},
-        {100 * 1024, 244736, -1, -1}, // row 239
-        {-1, 1024, -1, -1},          // curled left of column 0
+        {100 * 1024, 244736, -1, -1},   // row 239
+        {-1, 1024, -1, -1},             // curled left of column 0
         {-1024, 1024, -1, -1},
         {-50000, 100 * 1024, -1, -1},
         {INT32_MIN, INT32_MIN, -1, -1},
@@ -161,7 +171,8 @@ TEST_F(fireworks_test, plotting_window_is_columns_0_to_318_rows_1_to_238)
         fireworks(target.frame(), target.frame(), 1, -1);
         EXPECT_TRUE(target.guards_intact()) << c.x << "," << c.y;
         int changed = 0;
-        for (int i = 0; i < frame_words; ++i) changed += target.frame()[i] != 0x00FFFFFFu;
+        for (int i = 0; i < frame_words; ++i)
+            changed += target.frame()[i] != 0x00FFFFFFu;
         if (c.col < 0) {
             EXPECT_EQ(changed, 0) << c.x << "," << c.y;
         } else {
@@ -210,7 +221,9 @@ TEST_F(fireworks_test, count_above_25_moves_the_25_particles_only)
 
 TEST(plot_glow, sets_the_centre_and_halves_toward_it_in_the_neighbours)
 {
-    struct { uint32_t field, c, centre, neighbour; } cases[] = {
+    struct {
+        uint32_t field, c, centre, neighbour;
+    } cases[] = {
         {0x00FFFFFFu, 0, 0, 0x007F7F7Fu},
         {0xFFFFFFFFu, 0, 0, 0x007F7F7Fu},
         {0x00000000u, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x007F7F7Fu},
@@ -232,8 +245,8 @@ TEST(plot_glow, sets_the_centre_and_halves_toward_it_in_the_neighbours)
 
 TEST(plot_glow, draws_nothing_where_a_neighbour_would_leave_the_frame)
 {
-    for (int32_t i : {-1000, -1, 0, 5, 319, frame_words - frame_width, frame_words - 1,
-                      frame_words, INT32_MAX, INT32_MIN}) {
+    for (int32_t i : {-1000, -1, 0, 5, 319, frame_words - frame_width, frame_words - 1, frame_words,
+                      INT32_MAX, INT32_MIN}) {
         guarded_frame f(0x00FFFFFFu);
         plot_glow(f.frame(), i, 0);
         EXPECT_TRUE(f.guards_intact()) << i;
@@ -248,4 +261,4 @@ TEST(plot_glow, draws_nothing_where_a_neighbour_would_leave_the_frame)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -45,9 +45,11 @@ void halftone_plain(uint32_t* target, const uint32_t* source, int32_t a, int32_t
             uint32_t n = 0;
             for (int32_t sy = yc - 6; sy <= yc; sy += 6)
                 for (int32_t sx = xc - 6; sx <= xc; sx += 6) {
-                    if (sy < 0 || sx < 0) continue;
+                    if (sy < 0 || sx < 0)
+                        continue;
                     const uint32_t p = source[sy * W + sx];
-                    for (int ch = 0; ch < 4; ++ch) sums[ch] += (p >> (8 * ch)) & 0xFFu;
+                    for (int ch = 0; ch < 4; ++ch)
+                        sums[ch] += (p >> (8 * ch)) & 0xFFu;
                     ++n;
                 }
             int32_t lev[4];
@@ -59,7 +61,8 @@ void halftone_plain(uint32_t* target, const uint32_t* source, int32_t a, int32_t
                 for (int32_t c = 0; c < 12; ++c) {
                     const int32_t x = xc - 6 + c, y = yc - 6 + r;
                     const int32_t K = kernel[r * 12 + c];
-                    if (K < 0 || x < 0 || x >= W || y < 0 || y >= H) continue;
+                    if (K < 0 || x < 0 || x >= W || y < 0 || y >= H)
+                        continue;
                     uint32_t add = 0;
                     for (int ch = 0; ch < 4; ++ch)
                         if (lev[ch] >= 0)
@@ -70,7 +73,10 @@ void halftone_plain(uint32_t* target, const uint32_t* source, int32_t a, int32_t
     }
 }
 
-uint32_t random_word() { return static_cast<uint32_t>(rand()) * 2654435761u ^ static_cast<uint32_t>(rand()); }
+uint32_t random_word()
+{
+    return static_cast<uint32_t>(rand()) * 2654435761u ^ static_cast<uint32_t>(rand());
+}
 
 // Sources that reach every branch: random words, sparse words over black (dots cut short,
 // cells with no dot), full white (every dot at its largest), and bands of single channels.
@@ -79,21 +85,28 @@ enum class pattern { random, sparse, white, channel_bands };
 uint32_t source_word(pattern kind, int x, int y)
 {
     switch (kind) {
-    case pattern::random: return random_word();
-    case pattern::sparse: return rand() % 7 == 0 ? random_word() : 0u;
-    case pattern::white: return 0xFFFFFFFFu;
-    case pattern::channel_bands: return 0xFFu << (8 * ((x / 7 + y / 5) % 4));
+    case pattern::random:
+        return random_word();
+    case pattern::sparse:
+        return rand() % 7 == 0 ? random_word() : 0u;
+    case pattern::white:
+        return 0xFFFFFFFFu;
+    case pattern::channel_bands:
+        return 0xFFu << (8 * ((x / 7 + y / 5) % 4));
     }
     return 0;
 }
 
 TEST(halftone_reference, fast_path_matches_the_plain_version_bit_for_bit)
 {
-    struct size { int32_t w, h; };
+    struct size {
+        int32_t w, h;
+    };
     // The demo's frame, odd sizes whose edge cells are cut on every side, a frame smaller
     // than one kernel, and an empty one.
     const size sizes[] = {{320, 240}, {319, 239}, {100, 57}, {13, 11}, {5, 3}, {0, 0}, {320, 1}};
-    const int32_t scales[] = {0, 1, 7, 30, 100, 130, 230, 256, 260, 1000, INT32_MAX, -20, INT32_MIN};
+    const int32_t scales[] = {0,   1,   7,    30,        100, 130,      230,
+                              256, 260, 1000, INT32_MAX, -20, INT32_MIN};
     const pattern patterns[] = {pattern::random, pattern::sparse, pattern::white,
                                 pattern::channel_bands};
     srand(11);
@@ -118,4 +131,4 @@ TEST(halftone_reference, fast_path_matches_the_plain_version_bit_for_bit)
     build_dot_kernel(frame_width, frame_height);
 }
 
-} // namespace
+}   // namespace

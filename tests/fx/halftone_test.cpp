@@ -51,14 +51,18 @@ TEST_F(halftone_test, kernel_holds_distances_in_units_of_1_over_42_67_pixel)
 
 TEST_F(halftone_test, zero_scale_or_zero_source_draws_nothing)
 {
-    struct { int32_t a; bool zero_source; } cases[] = {{0, false}, {-5, false}, {INT32_MIN, false},
-                                                      {260, true}, {INT32_MAX, true}};
+    struct {
+        int32_t a;
+        bool zero_source;
+    } cases[] = {{0, false}, {-5, false}, {INT32_MIN, false}, {260, true}, {INT32_MAX, true}};
     for (const auto& c : cases) {
         frames f;
         srand(3);
-        for (auto& w : f.target) w = static_cast<uint32_t>(rand()) * 2654435761u;
+        for (auto& w : f.target)
+            w = static_cast<uint32_t>(rand()) * 2654435761u;
         if (!c.zero_source)
-            for (auto& w : f.source) w = 0xFFFFFFFFu;
+            for (auto& w : f.source)
+                w = 0xFFFFFFFFu;
         const std::vector<uint32_t> before = f.target;
         f.run(c.a);
         EXPECT_EQ(f.target, before) << "a=" << c.a;
@@ -70,7 +74,10 @@ TEST_F(halftone_test, one_red_sample_draws_a_red_dot_with_a_saturating_rim)
     // Only cell (45, 36) samples (45, 36): mean red 255 / 4 = 63, level 63 at a = 256.
     // Core where K < 63 (centre and axis neighbours), rim amounts 207 at K 71 and 54 at
     // K 96; K 106 and beyond draw nothing.
-    struct { uint32_t under; uint32_t core, diagonal, two_away; } cases[] = {
+    struct {
+        uint32_t under;
+        uint32_t core, diagonal, two_away;
+    } cases[] = {
         {0x00102030u, 0x00FF2030u, 0x00DF2030u, 0x00462030u},
         {0x00C8C8C8u, 0x00FFC8C8u, 0x00FFC8C8u, 0x00FEC8C8u},   // 200 + 207 caps at 255
         {0xFF000000u, 0xFFFF0000u, 0xFFCF0000u, 0xFF360000u},
@@ -88,7 +95,8 @@ TEST_F(halftone_test, one_red_sample_draws_a_red_dot_with_a_saturating_rim)
         EXPECT_EQ(f.dst(47, 36), c.two_away);
         EXPECT_EQ(f.dst(45, 34), c.two_away);
         int changed = 0;
-        for (auto w : f.target) changed += w != c.under;
+        for (auto w : f.target)
+            changed += w != c.under;
         EXPECT_EQ(changed, 13) << std::hex << c.under;
     }
 }
@@ -97,18 +105,23 @@ TEST_F(halftone_test, levels_scale_with_a_and_draw_nothing_at_6_or_less)
 {
     // Source blue 255 everywhere: level 255 * a >> 8. Up to level 11 only a cell's centre
     // (K 10) is in reach; the axis neighbours (K 53) lie more than 41 units beyond.
-    struct { int32_t a; uint32_t centre; } cases[] = {
-        {7, 0},          // level 6: no dot
-        {8, 0xEDu},      // level 7: rim 3, (42 - 3) * 256 / 42 = 237
-        {11, 0xFFu},     // level 10: rim 0, 256 capped at 255
-        {12, 0xFFu},     // level 11: core
+    struct {
+        int32_t a;
+        uint32_t centre;
+    } cases[] = {
+        {7, 0},        // level 6: no dot
+        {8, 0xEDu},    // level 7: rim 3, (42 - 3) * 256 / 42 = 237
+        {11, 0xFFu},   // level 10: rim 0, 256 capped at 255
+        {12, 0xFFu},   // level 11: core
     };
     for (const auto& c : cases) {
         frames f;
-        for (auto& w : f.source) w = 0x000000FFu;
+        for (auto& w : f.source)
+            w = 0x000000FFu;
         f.run(c.a);
         int changed = 0;
-        for (auto w : f.target) changed += w != 0;
+        for (auto w : f.target)
+            changed += w != 0;
         EXPECT_EQ(f.dst(9, 0), c.centre) << "a=" << c.a;
         EXPECT_EQ(f.dst(13, 9), c.centre) << "a=" << c.a;
         EXPECT_EQ(changed, c.centre == 0 ? 0 : 27 * 36) << "a=" << c.a;
@@ -119,7 +132,8 @@ TEST_F(halftone_test, cells_lie_on_a_staggered_grid_of_27_rows_of_36)
 {
     // Level 11: each cell marks exactly its centre.
     frames f;
-    for (auto& w : f.source) w = 0x000000FFu;
+    for (auto& w : f.source)
+        w = 0x000000FFu;
     f.run(12);
     for (int y = 0; y < frame_height; ++y)
         for (int x = 0; x < frame_width; ++x) {
@@ -141,9 +155,12 @@ TEST_F(halftone_test, edge_cells_sample_only_pixels_inside_the_frame)
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 12; ++x) {
                 uint32_t expected = x <= 5 && y <= 5 ? 0xFFu : 0u;
-                if ((x == 5 && y == 3) || (x == 3 && y == 5)) expected = 231;   // K 259
-                if ((x == 5 && y == 4) || (x == 4 && y == 5)) expected = 85;    // K 283
-                if (x == 5 && y == 5) expected = 0;                             // K -1
+                if ((x == 5 && y == 3) || (x == 3 && y == 5))
+                    expected = 231;   // K 259
+                if ((x == 5 && y == 4) || (x == 4 && y == 5))
+                    expected = 85;   // K 283
+                if (x == 5 && y == 5)
+                    expected = 0;   // K -1
                 EXPECT_EQ(f.dst(x, y), expected) << x << "," << y;
             }
     }
@@ -158,9 +175,9 @@ TEST_F(halftone_test, edge_cells_sample_only_pixels_inside_the_frame)
         f.src(318, 8) = 0x0000FF00u;   // the word before (-2, 9)
         f.run(256);
         EXPECT_EQ(f.dst(4, 9), 0x0000FF00u);
-        EXPECT_EQ(f.dst(7, 9), 0x0000FF00u);       // K 138
-        EXPECT_EQ(f.dst(7, 10), 0x0000FF00u);      // K 145
-        EXPECT_EQ(f.dst(7, 11), 0x0000AA00u);      // K 164: rim 14, (42 - 14) * 256 / 42
+        EXPECT_EQ(f.dst(7, 9), 0x0000FF00u);    // K 138
+        EXPECT_EQ(f.dst(7, 10), 0x0000FF00u);   // K 145
+        EXPECT_EQ(f.dst(7, 11), 0x0000AA00u);   // K 164: rim 14, (42 - 14) * 256 / 42
         EXPECT_EQ(f.dst(1, 9), 0x0000FF00u);
     }
 }
@@ -189,5 +206,4 @@ TEST_F(halftone_test, full_scale_dots_stay_inside_the_frame)
     }
 }
 
-
-}  // namespace
+}   // namespace

@@ -20,4 +20,4 @@ TEST(MathLibrary, double_sine_and_cosine_run_on_every_test_machine)
     EXPECT_EQ(FE_TONEAREST, fegetround());   // the mode the library saved is back
 }
 
-}  // namespace
+}   // namespace

@@ -12,10 +12,7 @@ namespace {
 
 constexpr float half_pi = 1.57079632679f;
 
-void set_matrix(const int32_t m[16])
-{
-    std::memcpy(current_matrix, m, sizeof current_matrix);
-}
+void set_matrix(const int32_t m[16]) { std::memcpy(current_matrix, m, sizeof current_matrix); }
 
 class MatrixTest : public ::testing::Test {
 protected:
@@ -64,10 +61,14 @@ TEST_F(MatrixTest, translate_adds_to_column_3_truncating_after_one_rounding)
 
 TEST_F(MatrixTest, rotation_by_zero_leaves_the_matrix_unchanged)
 {
-    const int32_t m[16] = {4096, 12, -300, 6144, 7, -4096, 99, -1228, 1, 2, 3, -81920, 0, 0, 0, 4096};
+    const int32_t m[16] = {4096, 12, -300, 6144,   7, -4096, 99, -1228,
+                           1,    2,  3,    -81920, 0, 0,     0,  4096};
     for (int axis = 0; axis < 2; axis++) {
         set_matrix(m);
-        if (axis == 0) matrix_rotate_y(0.0f); else matrix_rotate_z(0.0f);
+        if (axis == 0)
+            matrix_rotate_y(0.0f);
+        else
+            matrix_rotate_z(0.0f);
         EXPECT_EQ(0, std::memcmp(m, current_matrix, sizeof m)) << "axis " << axis;
     }
 }
@@ -104,11 +105,11 @@ TEST_F(MatrixTest, multiply_truncates_every_product_and_wraps_in_32_bits)
     struct multiply_case {
         int32_t a, b, expect;   // element 0 of M and m, all else zero
     } cases[] = {
-        {-1, 1, 0},                    // -1/4096 truncates to 0, not -1
+        {-1, 1, 0},   // -1/4096 truncates to 0, not -1
         {-4097, 1, -1},
         {-4096, 3, -3},
-        {1 << 20, 1 << 12, 0},         // 2^32 wraps to 0
-        {1 << 20, (1 << 12) + 1, 256}, // 2^32 + 2^20 wraps to 2^20
+        {1 << 20, 1 << 12, 0},           // 2^32 wraps to 0
+        {1 << 20, (1 << 12) + 1, 256},   // 2^32 + 2^20 wraps to 2^20
         {INT32_MIN, -1, INT32_MIN / 4096},
     };
     for (const multiply_case& c : cases) {
@@ -147,8 +148,8 @@ TEST_F(MatrixTest, transform_truncates_each_product_and_adds_16_times_the_transl
     const int32_t p[3] = {3, 4095, 2};
     int32_t out[3];
     matrix_transform_point(p, out);
-    EXPECT_EQ(2 + 0 + 0 + 1600, out[0]);     // 12285/4096 = 2, 4095/4096 = 0
-    EXPECT_EQ(0 + 0 - 1 - 48, out[1]);       // -4095/4096 = 0, -8190/4096 = -1
+    EXPECT_EQ(2 + 0 + 0 + 1600, out[0]);   // 12285/4096 = 2, 4095/4096 = 0
+    EXPECT_EQ(0 + 0 - 1 - 48, out[1]);     // -4095/4096 = 0, -8190/4096 = -1
     // 16 * INT32_MAX wraps to -16; 6144/4096 = 1.
     EXPECT_EQ(1 - 16, out[2]);
 }
@@ -161,17 +162,17 @@ struct projection_case {
 TEST_F(MatrixTest, projection_divides_by_the_distance_with_truncation)
 {
     const projection_case cases[] = {
-        {65536, 0, -1310720, 196, 120},          // one unit right at 20 units
-        {65536, 0, 1310720, 196, 120},           // the sign of Z does not flip the image
+        {65536, 0, -1310720, 196, 120},   // one unit right at 20 units
+        {65536, 0, 1310720, 196, 120},    // the sign of Z does not flip the image
         {-65536, 65536, -1310720, 124, 84},
-        {1, -1, -721, 160, 120},                 // 720/721 and -720*-1/721 truncate to 0
-        {-1, 1, -719, 159, 119},                 // -720/719 truncates to -1, not -2
+        {1, -1, -721, 160, 120},   // 720/721 and -720*-1/721 truncate to 0
+        {-1, 1, -719, 159, 119},   // -720/719 truncates to -1, not -2
         {65536, 65536, 0, 65536 * 720 + 160, -720 * 65536 + 120},   // Z = 0 taken as 1
         {0, 0, 0, 160, 120},
-        {1 << 30, -(1 << 30), -1, INT32_MAX, INT32_MAX},            // saturates, no wrap
+        {1 << 30, -(1 << 30), -1, INT32_MAX, INT32_MAX},   // saturates, no wrap
         {INT32_MIN, INT32_MAX, 1, INT32_MIN, INT32_MIN},
-        {1 << 30, 0, 65536, (1 << 30) / 65536 * 720 + 160, 120},    // X * 720 beyond 32 bits
-        {INT32_MAX, 0, INT32_MIN, 719 + 160, 120},                  // |INT32_MIN| = 2^31
+        {1 << 30, 0, 65536, (1 << 30) / 65536 * 720 + 160, 120},   // X * 720 beyond 32 bits
+        {INT32_MAX, 0, INT32_MIN, 719 + 160, 120},                 // |INT32_MIN| = 2^31
     };
     for (const projection_case& c : cases) {
         int32_t v[3] = {c.X, c.Y, c.Z};
@@ -196,4 +197,4 @@ TEST_F(MatrixTest, translated_unit_point_projects_to_196_120)
     EXPECT_EQ(120, v[1]);
 }
 
-}  // namespace
+}   // namespace

@@ -18,12 +18,17 @@ constexpr int guard_words = 4096;
 // A frame with guard zones on both sides, so a write outside the frame shows.
 struct guarded_frame {
     uint32_t words[guard_words + frame_words + guard_words];
-    guarded_frame() { for (uint32_t& w : words) w = paper; }
+    guarded_frame()
+    {
+        for (uint32_t& w : words)
+            w = paper;
+    }
     uint32_t* frame() { return words + guard_words; }
     bool guards_intact() const
     {
         for (int i = 0; i < guard_words; i++) {
-            if (words[i] != paper || words[guard_words + frame_words + i] != paper) return false;
+            if (words[i] != paper || words[guard_words + frame_words + i] != paper)
+                return false;
         }
         return true;
     }
@@ -39,9 +44,12 @@ row_fill filled(const uint32_t* frame, int row)
 {
     row_fill f;
     for (int x = 0; x < frame_width; x++) {
-        if (frame[row * frame_width + x] != 0) continue;
-        if (f.first < 0) f.first = x;
-        else if (f.last != x - 1) f.contiguous = false;
+        if (frame[row * frame_width + x] != 0)
+            continue;
+        if (f.first < 0)
+            f.first = x;
+        else if (f.last != x - 1)
+            f.contiguous = false;
         f.last = x;
     }
     return f;
@@ -50,7 +58,8 @@ row_fill filled(const uint32_t* frame, int row)
 int filled_count(const uint32_t* frame)
 {
     int n = 0;
-    for (int i = 0; i < frame_words; i++) n += frame[i] == 0;
+    for (int i = 0; i < frame_words; i++)
+        n += frame[i] == 0;
     return n;
 }
 
@@ -61,25 +70,60 @@ struct row_expect {
 struct triangle_case {
     const char* name;
     int32_t x0, y0, x1, y1, x2, y2;
-    int count;                  // filled pixels in the whole frame
-    row_expect rows[4];         // rows checked in detail
+    int count;            // filled pixels in the whole frame
+    row_expect rows[4];   // rows checked in detail
 };
 
 TEST(MaskTriangle, culls_clips_and_fills_whole_rows_between_the_edges)
 {
     const triangle_case cases[] = {
-        {"counter-clockwise", 100, 100, 100, 110, 110, 100, 66,
+        {"counter-clockwise",
+         100,
+         100,
+         100,
+         110,
+         110,
+         100,
+         66,
          {{100, 100, 110}, {105, 100, 105}, {110, 100, 100}, {111, -1, -1}}},
         {"mirror culled", 100, 100, 110, 100, 100, 110, 0, {{100, -1, -1}}},
         {"above the frame", 100, -50, 100, -40, 110, -50, 0, {{0, -1, -1}}},
         {"below the frame", 100, 240, 100, 250, 110, 240, 0, {{239, -1, -1}}},
-        {"straddles the top", 100, -5, 100, 5, 110, -5, 21,
+        {"straddles the top",
+         100,
+         -5,
+         100,
+         5,
+         110,
+         -5,
+         21,
          {{0, 100, 105}, {5, 100, 100}, {6, -1, -1}}},
-        {"straddles the bottom", 100, 235, 100, 245, 110, 235, 45,
+        {"straddles the bottom",
+         100,
+         235,
+         100,
+         245,
+         110,
+         235,
+         45,
          {{235, 100, 110}, {239, 100, 106}}},
-        {"clipped left", -20, 100, -20, 110, 20, 100, 21 + 17 + 13 + 9 + 5 + 1,
+        {"clipped left",
+         -20,
+         100,
+         -20,
+         110,
+         20,
+         100,
+         21 + 17 + 13 + 9 + 5 + 1,
          {{100, 0, 20}, {105, 0, 0}, {106, -1, -1}}},
-        {"clipped right", 300, 100, 300, 110, 340, 100, 6 * 20 + 17 + 13 + 9 + 5 + 1,
+        {"clipped right",
+         300,
+         100,
+         300,
+         110,
+         340,
+         100,
+         6 * 20 + 17 + 13 + 9 + 5 + 1,
          {{100, 300, 319}, {105, 300, 319}, {106, 300, 316}, {110, 300, 300}}},
         {"wholly right of the frame", 330, 100, 330, 110, 340, 100, 0, {{100, -1, -1}}},
         {"degenerate", 0, 0, 10, 10, 20, 20, 0, {{10, -1, -1}}},
@@ -92,7 +136,8 @@ TEST(MaskTriangle, culls_clips_and_fills_whole_rows_between_the_edges)
         EXPECT_TRUE(g.guards_intact()) << c.name;
         EXPECT_EQ(c.count, filled_count(g.frame())) << c.name;
         for (const row_expect& r : c.rows) {
-            if (r.row == 0 && r.first == 0 && r.last == 0) break;   // unused entry
+            if (r.row == 0 && r.first == 0 && r.last == 0)
+                break;   // unused entry
             row_fill f = filled(g.frame(), r.row);
             EXPECT_EQ(r.first, f.first) << c.name << " row " << r.row;
             EXPECT_EQ(r.last, f.last) << c.name << " row " << r.row;
@@ -114,11 +159,11 @@ TEST(MaskTriangle, far_coordinates_never_fault_nor_write_outside)
         // Edges billions of rows long: the walk starts at row 0 and ends after row 239.
         {"y beyond the frame", 0, -2000000000, 0, 2000000000, 300, -2000000000, 0, 239, 0, 300},
         // The far edge crosses column 0 exactly at row 0.
-        {"corners at the limits", INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX,
-         INT32_MIN, 0, 0, 0, 0},
+        {"corners at the limits", INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN,
+         0, 0, 0, 0},
         // Clockwise: the cull products are exact, not wrapped into a wrong sign.
-        {"far and culled", INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MIN,
-         -1, -1, -1, -1},
+        {"far and culled", INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN, INT32_MIN, -1, -1,
+         -1, -1},
     };
     for (const far_case& c : cases) {
         guarded_frame g;
@@ -127,8 +172,8 @@ TEST(MaskTriangle, far_coordinates_never_fault_nor_write_outside)
         EXPECT_TRUE(g.guards_intact()) << c.name;
         for (int row = 0; row < frame_height; row++) {
             row_fill f = filled(g.frame(), row);
-            const bool inside = c.first_filled_row >= 0 && row >= c.first_filled_row &&
-                                row <= c.last_filled_row;
+            const bool inside =
+                c.first_filled_row >= 0 && row >= c.first_filled_row && row <= c.last_filled_row;
             EXPECT_EQ(inside ? c.first_col : -1, f.first) << c.name << " row " << row;
             EXPECT_EQ(inside ? c.last_col : -1, f.last) << c.name << " row " << row;
         }
@@ -139,8 +184,7 @@ TEST(MaskTriangle, far_diagonal_edge_keeps_its_exact_slope)
 {
     // Corners clamped alike keep the edge x = y: row r is filled from 0 to r.
     guarded_frame g;
-    draw_mask_triangle(g.frame(), INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX,
-                       INT32_MAX);
+    draw_mask_triangle(g.frame(), INT32_MIN, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MAX);
     EXPECT_TRUE(g.guards_intact());
     for (int row = 0; row < frame_height; row++) {
         row_fill f = filled(g.frame(), row);
@@ -165,11 +209,7 @@ TEST(ModelMask, draws_the_projected_counter_clockwise_faces)
     place_model_at_11_25();
     // One triangle and its mirror image over the same vertices: only the first is kept.
     const int32_t model[] = {
-        3,
-        mx(100), my(100), 0, mx(100), my(110), 0, mx(110), my(100), 0,
-        2,
-        0, 1, 2,
-        0, 2, 1,
+        3, mx(100), my(100), 0, mx(100), my(110), 0, mx(110), my(100), 0, 2, 0, 1, 2, 0, 2, 1,
     };
     ASSERT_EQ(1, model_check(model, sizeof model / 4));
     guarded_frame g;
@@ -215,8 +255,8 @@ TEST(ModelMask, vertices_at_z_0_project_as_if_at_distance_1)
 TEST(ModelMask, bad_model_draws_nothing)
 {
     place_model_at_11_25();
-    const int32_t model[] = {3, mx(100), my(100), 0, mx(100), my(110), 0, mx(110), my(100), 0,
-                             1, 0, 1, 3};
+    const int32_t model[] = {3,       mx(100), my(100), 0, mx(100), my(110), 0,
+                             mx(110), my(100), 0,       1, 0,       1,       3};
     guarded_frame g;
     draw_model_mask(model, g.frame());
     EXPECT_EQ(0, filled_count(g.frame()));
@@ -272,4 +312,4 @@ TEST(ModelCheck, refuses_more_than_10000_bytes_or_1000_vertices)
     EXPECT_EQ(0, model_check(big, 3200));
 }
 
-}  // namespace
+}   // namespace

@@ -48,11 +48,20 @@ protected:
 
 TEST_F(RectsTest, path_tables_follow_the_spiral_and_the_scale)
 {
-    const struct { int f; int32_t scale; } scales[] = {
-        {0, 65536}, {1, 65664}, {256, 131072}, {510, 16777216}, {511, 33554432},
-        {512, -10000 * 65536}, {2047, -10000 * 65536},
+    const struct {
+        int f;
+        int32_t scale;
+    } scales[] = {
+        {0, 65536},
+        {1, 65664},
+        {256, 131072},
+        {510, 16777216},
+        {511, 33554432},
+        {512, -10000 * 65536},
+        {2047, -10000 * 65536},
     };
-    for (const auto& s : scales) EXPECT_EQ(s.scale, path_scale[s.f]) << s.f;
+    for (const auto& s : scales)
+        EXPECT_EQ(s.scale, path_scale[s.f]) << s.f;
 
     EXPECT_EQ(0, path_x[0]);
     EXPECT_EQ(0, path_y[0]);
@@ -68,20 +77,26 @@ TEST_F(RectsTest, path_tables_follow_the_spiral_and_the_scale)
 
 TEST_F(RectsTest, colour_ramp_adds_the_step_to_red_and_a_quarter_to_green_and_blue)
 {
-    const struct { int n, v; uint32_t word; } cases[] = {
-        {0, 0, 0x00000000u}, {0, 200, 0x00C8C8C8u}, {45, 100, 0x00BE6F6Fu},
-        {127, 0, 0x00FE1F1Fu}, {127, 255, 0x00FFFFFFu}, {3, 255, 0x00FFFFFFu},
+    const struct {
+        int n, v;
+        uint32_t word;
+    } cases[] = {
+        {0, 0, 0x00000000u},    {0, 200, 0x00C8C8C8u},   {45, 100, 0x00BE6F6Fu},
+        {127, 0, 0x00FE1F1Fu},  {127, 255, 0x00FFFFFFu}, {3, 255, 0x00FFFFFFu},
         {64, 200, 0x00FFD8D8u},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.word, colour_ramp[c.n * 256 + c.v]) << c.n << "," << c.v;
+    for (const auto& c : cases)
+        EXPECT_EQ(c.word, colour_ramp[c.n * 256 + c.v]) << c.n << "," << c.v;
 }
 
 TEST_F(RectsTest, wave_table_is_one_hump_from_242_to_469_peaking_45_at_354)
 {
     int first = -1, last = -1, peak = 0, peak_at = -1;
     for (int k = 0; k < wave_positions; k++) {
-        if (palette_wave_table[k] == 0) continue;
-        if (first < 0) first = k;
+        if (palette_wave_table[k] == 0)
+            continue;
+        if (first < 0)
+            first = k;
         last = k;
         if (palette_wave_table[k] > peak) {
             peak = palette_wave_table[k];
@@ -92,8 +107,10 @@ TEST_F(RectsTest, wave_table_is_one_hump_from_242_to_469_peaking_45_at_354)
     EXPECT_EQ(469, last);
     EXPECT_EQ(45, peak);
     EXPECT_EQ(354, peak_at);
-    for (int k = first; k < peak_at; k++) EXPECT_LE(palette_wave_table[k], palette_wave_table[k + 1]) << k;
-    for (int k = peak_at; k < last; k++) EXPECT_GE(palette_wave_table[k], palette_wave_table[k + 1]) << k;
+    for (int k = first; k < peak_at; k++)
+        EXPECT_LE(palette_wave_table[k], palette_wave_table[k + 1]) << k;
+    for (int k = peak_at; k < last; k++)
+        EXPECT_GE(palette_wave_table[k], palette_wave_table[k + 1]) << k;
 }
 
 TEST(ShadeRect, moves_a_quarter_of_the_way_and_settles_below_the_shade)
@@ -101,12 +118,10 @@ TEST(ShadeRect, moves_a_quarter_of_the_way_and_settles_below_the_shade)
     const struct {
         int start, shade, after_one, limit;
     } cases[] = {
-        {100, 200, 125, 197},
-        {197, 200, 197, 197}, {198, 200, 198, 198}, {199, 200, 199, 199}, {200, 200, 200, 200},
-        {255, 200, 241, 200},
-        {0, 255, 63, 249},
-        {255, 255, 254, 252},   // 252 * 3/4 rounds down to 189, + 63: fixed
-        {0, 0, 0, 0}, {255, 0, 191, 0},
+        {100, 200, 125, 197}, {197, 200, 197, 197}, {198, 200, 198, 198},
+        {199, 200, 199, 199}, {200, 200, 200, 200}, {255, 200, 241, 200},
+        {0, 255, 63, 249},    {255, 255, 254, 252},   // 252 * 3/4 rounds down to 189, + 63: fixed
+        {0, 0, 0, 0},         {255, 0, 191, 0},
     };
     for (const auto& c : cases) {
         guarded_layer g(static_cast<uint8_t>(c.start));
@@ -115,7 +130,8 @@ TEST(ShadeRect, moves_a_quarter_of_the_way_and_settles_below_the_shade)
         int highest = g.at(10, 20);
         for (int i = 0; i < 100; i++) {
             shade_rect(g.layer(), 10, 20, 10, 20, c.shade);
-            if (g.at(10, 20) > highest) highest = g.at(10, 20);
+            if (g.at(10, 20) > highest)
+                highest = g.at(10, 20);
         }
         EXPECT_EQ(c.limit, g.at(10, 20)) << c.start << " toward " << c.shade;
         EXPECT_LE(highest, c.shade == 255 ? 254 : 255);
@@ -159,7 +175,8 @@ TEST(ShadeRect, clips_to_the_layer_and_ignores_empty_areas)
 void fill_test_layer(guarded_layer& g)
 {
     for (int y = 0; y < 240; y++)
-        for (int x = 0; x < 320; x++) g.at(x, y) = static_cast<uint8_t>(y == 239 ? 100 : x % 256);
+        for (int x = 0; x < 320; x++)
+            g.at(x, y) = static_cast<uint8_t>(y == 239 ? 100 : x % 256);
 }
 
 TEST_F(RectsTest, palette_wave_colours_each_row_by_its_wave_position)
@@ -172,9 +189,9 @@ TEST_F(RectsTest, palette_wave_colours_each_row_by_its_wave_position)
         for (int x = 0; x < 320; x++)
             ASSERT_EQ(grey(g.at(x, y)), target[y * 320 + x]) << x << "," << y;
 
-    palette_wave(target, g.layer(), 115);  // row 239 at position 354, step 45
+    palette_wave(target, g.layer(), 115);   // row 239 at position 354, step 45
     EXPECT_EQ(0x00BE6F6Fu, target[239 * 320 + 5]);
-    EXPECT_EQ(grey(7), target[126 * 320 + 7]);   // position 241: still step 0
+    EXPECT_EQ(grey(7), target[126 * 320 + 7]);                    // position 241: still step 0
     EXPECT_EQ(colour_ramp[1 * 256 + 7], target[127 * 320 + 7]);   // position 242: step 1
 }
 
@@ -183,9 +200,11 @@ TEST_F(RectsTest, palette_wave_offset_wraps_modulo_2048_in_both_directions)
     guarded_layer g;
     fill_test_layer(g);
     static uint32_t expect[frame_words];
-    const struct { int32_t offset, same_as; } cases[] = {
-        {115 + 2048, 115}, {115 + 2048 * 1000, 115}, {115 - 2048, 115},
-        {-1, 2047}, {-2048, 0}, {INT32_MIN, 0}, {INT32_MAX, 2047},
+    const struct {
+        int32_t offset, same_as;
+    } cases[] = {
+        {115 + 2048, 115}, {115 + 2048 * 1000, 115}, {115 - 2048, 115}, {-1, 2047},
+        {-2048, 0},        {INT32_MIN, 0},           {INT32_MAX, 2047},
     };
     for (const auto& c : cases) {
         palette_wave(expect, g.layer(), c.same_as);
@@ -200,28 +219,36 @@ TEST_F(RectsTest, palette_wave_offset_wraps_modulo_2048_in_both_directions)
 // Only the records listed stay in the table; every other one counts as landed.
 void keep_only(std::initializer_list<std::pair<int, mosaic_rect>> records)
 {
-    for (mosaic_rect& r : mosaic_rects) r.x = rect_landed;
-    for (const auto& r : records) mosaic_rects[r.first] = r.second;
+    for (mosaic_rect& r : mosaic_rects)
+        r.x = rect_landed;
+    for (const auto& r : records)
+        mosaic_rects[r.first] = r.second;
 }
 
 int landed_count()
 {
     int n = 0;
-    for (const mosaic_rect& r : mosaic_rects) n += r.x == rect_landed;
+    for (const mosaic_rect& r : mosaic_rects)
+        n += r.x == rect_landed;
     return n;
 }
 
 TEST_F(RectsTest, table_records_land_in_pairs_every_8_ms)
 {
-    for (const mosaic_rect& r : mosaic_rect_table) ASSERT_NE(rect_landed, r.x);
-    const struct { int32_t t; int landed; } steps[] = {
+    for (const mosaic_rect& r : mosaic_rect_table)
+        ASSERT_NE(rect_landed, r.x);
+    const struct {
+        int32_t t;
+        int landed;
+    } steps[] = {
         {0, 0}, {3199, 0}, {3200, 2}, {3207, 2}, {3208, 4}, {15191, 2998}, {15192, 3000},
     };
     guarded_layer g;
     for (const auto& s : steps) {
         flying_rects(target, g.layer(), s.t, 0);
         EXPECT_EQ(s.landed, landed_count()) << "t = " << s.t;
-        for (int c = 0; c < s.landed; c++) ASSERT_EQ(rect_landed, mosaic_rects[c].x) << c;
+        for (int c = 0; c < s.landed; c++)
+            ASSERT_EQ(rect_landed, mosaic_rects[c].x) << c;
         EXPECT_TRUE(g.guards_intact());
     }
     // All landed: the target is the layer through the wave, nothing else.
@@ -236,7 +263,8 @@ TEST_F(RectsTest, at_t_0_records_up_to_223_fly_and_the_layer_stays_untouched)
     guarded_layer g;
     flying_rects(target, g.layer(), 0, 0);
     EXPECT_EQ(0, landed_count());
-    for (int i = 0; i < layer_bytes; i++) ASSERT_EQ(0, g.layer()[i]) << i;
+    for (int i = 0; i < layer_bytes; i++)
+        ASSERT_EQ(0, g.layer()[i]) << i;
 }
 
 TEST_F(RectsTest, in_flight_record_is_scaled_around_the_centre_on_the_working_layer_only)
@@ -256,7 +284,8 @@ TEST_F(RectsTest, in_flight_record_is_scaled_around_the_centre_on_the_working_la
             ASSERT_EQ(in ? 50 : 0, rect_work_layer[y * 320 + x]);
         }
     }
-    for (int i = 0; i < layer_bytes; i++) ASSERT_EQ(0, g.layer()[i]) << i;
+    for (int i = 0; i < layer_bytes; i++)
+        ASSERT_EQ(0, g.layer()[i]) << i;
     EXPECT_EQ(150, mosaic_rects[0].x);
 }
 
@@ -266,7 +295,11 @@ TEST_F(RectsTest, products_wrap_at_depth_511_and_shade_the_whole_frame)
     // 130 away to 2, so the rectangle spans far beyond both edges and is clipped to the
     // whole frame. One depth further the record is not drawn at all.
     const mosaic_rect wrapping = {287 - path_x[511], 247 - path_y[511], 3, 3, 200};
-    const struct { int record; int32_t t; uint32_t everywhere; } cases[] = {
+    const struct {
+        int record;
+        int32_t t;
+        uint32_t everywhere;
+    } cases[] = {
         {223, 0, grey(50)},   // depth 511
         {224, 0, 0},          // depth 512
         {225, 8, grey(50)},   // 112 + 400 - 1 = 511
@@ -277,7 +310,8 @@ TEST_F(RectsTest, products_wrap_at_depth_511_and_shade_the_whole_frame)
         flying_rects(target, g.layer(), c.t, 0);
         EXPECT_TRUE(g.guards_intact());
         int wrong = 0;
-        for (int i = 0; i < frame_words; i++) wrong += target[i] != c.everywhere;
+        for (int i = 0; i < frame_words; i++)
+            wrong += target[i] != c.everywhere;
         EXPECT_EQ(0, wrong) << "record " << c.record;
     }
 }
@@ -317,4 +351,4 @@ TEST_F(RectsTest, build_effect_tables_restores_the_records)
     EXPECT_EQ(0, std::memcmp(mosaic_rect_table, mosaic_rects, sizeof mosaic_rects));
 }
 
-}  // namespace
+}   // namespace

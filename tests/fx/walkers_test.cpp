@@ -41,7 +41,8 @@ struct guarded_target {
     bool guards_intact() const
     {
         for (int i = 0; i < frame_words; ++i)
-            if (words[i] != guard || words[2 * frame_words + i] != guard) return false;
+            if (words[i] != guard || words[2 * frame_words + i] != guard)
+                return false;
         return true;
     }
 };
@@ -60,7 +61,8 @@ protected:
         mask_picture killing(320, 240, bright);
         guarded_target t(white);
         crawlers(t.frame(), &killing.pic);
-        for (int k = 0; k < walker_count; ++k) crawlers_walkers()[k] = walker{};
+        for (int k = 0; k < walker_count; ++k)
+            crawlers_walkers()[k] = walker{};
         srand(1);
     }
 };
@@ -79,9 +81,11 @@ TEST_F(crawlers_test, first_call_moves_walker_0_to_214_179)
     EXPECT_EQ(w.age, 1);
     EXPECT_EQ(w.life, 60);
     EXPECT_NE(w.active, 0);
-    for (int k = 1; k < walker_count; ++k) EXPECT_EQ(crawlers_walkers()[k].active, 0) << k;
+    for (int k = 1; k < walker_count; ++k)
+        EXPECT_EQ(crawlers_walkers()[k].active, 0) << k;
     int changed = 0;
-    for (int i = 0; i < frame_words; ++i) changed += target.frame()[i] != white;
+    for (int i = 0; i < frame_words; ++i)
+        changed += target.frame()[i] != white;
     EXPECT_EQ(changed, 5);
 
     // Later calls go on from there: the start is not repeated.
@@ -92,9 +96,16 @@ TEST_F(crawlers_test, first_call_moves_walker_0_to_214_179)
 
 TEST_F(crawlers_test, branches_at_a_third_two_thirds_and_the_end_of_life)
 {
-    struct spawn_event { int32_t parent_age, dx, dy, life; };
-    struct { int32_t life; std::vector<int32_t> ages; } cases[] = {
-        {60, {20, 40, 60}}, {13, {4, 8, 13}}, {22, {7, 14, 22}},
+    struct spawn_event {
+        int32_t parent_age, dx, dy, life;
+    };
+    struct {
+        int32_t life;
+        std::vector<int32_t> ages;
+    } cases[] = {
+        {60, {20, 40, 60}},
+        {13, {4, 8, 13}},
+        {22, {7, 14, 22}},
     };
     for (const auto& c : cases) {
         crawlers_reset_state();
@@ -102,7 +113,8 @@ TEST_F(crawlers_test, branches_at_a_third_two_thirds_and_the_end_of_life)
         // Open only along the diagonal x = y: children leave it at once and die on their
         // first step, so slot 1 shows every spawn and nothing else moves.
         mask_picture mask(320, 240, bright);
-        for (int d = 0; d < 240; ++d) mask.at(d, d) = open_mask;
+        for (int d = 0; d < 240; ++d)
+            mask.at(d, d) = open_mask;
         guarded_target target(white);
         crawlers_walkers()[0] = walker{1, 1, 100, 100, 0, c.life, 1};
 
@@ -136,18 +148,16 @@ TEST_F(crawlers_test, branches_at_a_third_two_thirds_and_the_end_of_life)
 
 TEST_F(crawlers_test, bright_mask_or_dark_target_stops_a_walker)
 {
-    struct { uint32_t mask, target; bool lives; } cases[] = {
-        {0x00808080u, white, false},
-        {0xFF808080u, white, false},
-        {0x00FFFFFFu, white, false},
-        {0x0080807Fu, white, true},     // blue below 128
-        {0x007F8080u, white, true},
-        {0x00000000u, white, true},
+    struct {
+        uint32_t mask, target;
+        bool lives;
+    } cases[] = {
+        {0x00808080u, white, false},       {0xFF808080u, white, false},
+        {0x00FFFFFFu, white, false},       {0x0080807Fu, white, true},   // blue below 128
+        {0x007F8080u, white, true},        {0x00000000u, white, true},
         {0x00000000u, 0x00FF7F7Fu, false},   // green and blue below 128
-        {0x00000000u, 0x00000000u, false},
-        {0x00000000u, 0x00000080u, true},
-        {0x00000000u, 0x00008000u, true},
-        {0x00000000u, 0xFF7F7F7Fu, false},
+        {0x00000000u, 0x00000000u, false}, {0x00000000u, 0x00000080u, true},
+        {0x00000000u, 0x00008000u, true},  {0x00000000u, 0xFF7F7F7Fu, false},
     };
     for (const auto& c : cases) {
         crawlers_reset_state();
@@ -174,11 +184,13 @@ TEST_F(crawlers_test, a_call_ends_after_twelve_drawing_walkers)
     // Slots 0 .. 14 with slot 5 left free and slot 3 stopped by the mask: slots 0 .. 13
     // hold 12 walkers that draw, slot 14 waits for the next call.
     for (int k = 0; k <= 14; ++k)
-        if (k != 5) crawlers_walkers()[k] = walker{1, 1, 10 + 20 * k, 50, 0, 100, 1};
+        if (k != 5)
+            crawlers_walkers()[k] = walker{1, 1, 10 + 20 * k, 50, 0, 100, 1};
     mask.at(10 + 20 * 3 + 1, 51) = bright;
     crawlers(target.frame(), &mask.pic);
     for (int k = 0; k <= 14; ++k) {
-        if (k == 5) continue;
+        if (k == 5)
+            continue;
         const walker& w = crawlers_walkers()[k];
         const bool moved = k != 14;
         EXPECT_EQ(w.x, 10 + 20 * k + (moved ? 1 : 0)) << k;
@@ -199,11 +211,18 @@ TEST_F(crawlers_test, a_call_ends_after_twelve_drawing_walkers)
 // call. A child in a slot above is visited later in the same call and steps at once.
 TEST_F(crawlers_test, a_child_below_its_parent_waits_for_the_next_call)
 {
-    struct { int parent_slot, child_slot; bool steps_at_once; } cases[] = {
-        {3, 0, false}, {3, 2, false}, {0, 1, true}, {3, 4, true},
+    struct {
+        int parent_slot, child_slot;
+        bool steps_at_once;
+    } cases[] = {
+        {3, 0, false},
+        {3, 2, false},
+        {0, 1, true},
+        {3, 4, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "parent " << c.parent_slot << ", child " << c.child_slot);
+        SCOPED_TRACE(testing::Message()
+                     << "parent " << c.parent_slot << ", child " << c.child_slot);
         crawlers_reset_state();
         clear_table();
         mask_picture mask(320, 240, open_mask);
@@ -211,7 +230,8 @@ TEST_F(crawlers_test, a_child_below_its_parent_waits_for_the_next_call)
         // The slots below the child's are taken by walkers far away; the parent branches
         // (a quarter turn counter-clockwise, to (1, -1)) on its step to (101, 101).
         for (int k = 0; k < c.child_slot; ++k)
-            if (k != c.parent_slot) crawlers_walkers()[k] = walker{1, 1, 20 + 10 * k, 20, 0, 100, 1};
+            if (k != c.parent_slot)
+                crawlers_walkers()[k] = walker{1, 1, 20 + 10 * k, 20, 0, 100, 1};
         crawlers_walkers()[c.parent_slot] = walker{1, 1, 100, 100, 19, 60, 1};
         crawlers(target.frame(), &mask.pic);
         const walker& child = crawlers_walkers()[c.child_slot];
@@ -234,7 +254,7 @@ TEST_F(crawlers_test, a_full_table_spawns_nothing_and_a_walker_still_dies_at_its
     guarded_target target(white);
     for (int k = 0; k < walker_count; ++k)
         crawlers_walkers()[k] = walker{1, 1, 10 + (k % 20) * 15, 10 + (k / 20) * 20, 0, 100, 1};
-    crawlers_walkers()[0].age = 3;    // life 12: branches at age 4
+    crawlers_walkers()[0].age = 3;   // life 12: branches at age 4
     crawlers_walkers()[0].life = 12;
     crawlers_walkers()[1].age = 11;   // and dies at age 12
     crawlers_walkers()[1].life = 12;
@@ -258,15 +278,17 @@ TEST_F(crawlers_test, a_full_table_spawns_nothing_and_a_walker_still_dies_at_its
 
 TEST_F(crawlers_test, walkers_at_the_frame_edge_die_without_drawing)
 {
-    struct { int32_t dx, dy, x, y; bool lives; } cases[] = {
+    struct {
+        int32_t dx, dy, x, y;
+        bool lives;
+    } cases[] = {
         {-1, 1, 1, 100, false},    // next column 0
         {1, 1, 318, 100, false},   // next column 319
         {1, -1, 100, 1, false},    // next row 0
         {1, 1, 100, 238, false},   // next row 239
-        {-1, -1, 0, 0, false},
-        {1, 1, 319, 239, false},
-        {-1, -1, 2, 2, true},      // next (1, 1): the corner that still fits
-        {1, 1, 317, 237, true},    // next (318, 238)
+        {-1, -1, 0, 0, false},    {1, 1, 319, 239, false},
+        {-1, -1, 2, 2, true},     // next (1, 1): the corner that still fits
+        {1, 1, 317, 237, true},   // next (318, 238)
         {1, 1, -50, 1000, false},
     };
     for (const auto& c : cases) {
@@ -279,7 +301,8 @@ TEST_F(crawlers_test, walkers_at_the_frame_edge_die_without_drawing)
         EXPECT_TRUE(target.guards_intact()) << c.x << "," << c.y;
         EXPECT_EQ(crawlers_walkers()[0].active != 0, c.lives) << c.x << "," << c.y;
         int changed = 0;
-        for (int i = 0; i < frame_words; ++i) changed += target.frame()[i] != white;
+        for (int i = 0; i < frame_words; ++i)
+            changed += target.frame()[i] != white;
         EXPECT_EQ(changed, c.lives ? 5 : 0) << c.x << "," << c.y;
     }
 }
@@ -289,19 +312,24 @@ TEST_F(crawlers_test, pattern_grows_inside_an_open_mask_without_leaving_the_fram
     // Everything open: only the frame edge and the pattern itself stop the walkers.
     mask_picture mask(320, 240, 0x00000080u);
     guarded_target target(white);
-    for (int call = 0; call < 3000; ++call) crawlers(target.frame(), &mask.pic);
+    for (int call = 0; call < 3000; ++call)
+        crawlers(target.frame(), &mask.pic);
     EXPECT_TRUE(target.guards_intact());
     int painted = 0;
-    for (int i = 0; i < frame_words; ++i) painted += target.frame()[i] == 0x00000080u;
+    for (int i = 0; i < frame_words; ++i)
+        painted += target.frame()[i] == 0x00000080u;
     EXPECT_GT(painted, 100);
 }
 
 TEST_F(crawlers_test, an_unusable_mask_draws_nothing)
 {
     mask_picture good(320, 240, open_mask);
-    struct { int32_t format, width, height; bool null_pixels; } cases[] = {
-        {3, 320, 240, false}, {4, 319, 240, false}, {4, 320, 239, false},
-        {4, 0, 0, false}, {4, -320, -240, false}, {4, 320, 240, true},
+    struct {
+        int32_t format, width, height;
+        bool null_pixels;
+    } cases[] = {
+        {3, 320, 240, false}, {4, 319, 240, false},   {4, 320, 239, false},
+        {4, 0, 0, false},     {4, -320, -240, false}, {4, 320, 240, true},
     };
     guarded_target target(white);
     for (const auto& c : cases) {
@@ -309,11 +337,13 @@ TEST_F(crawlers_test, an_unusable_mask_draws_nothing)
         bad.format = c.format;
         bad.width = c.width;
         bad.height = c.height;
-        if (c.null_pixels) bad.pixels = nullptr;
+        if (c.null_pixels)
+            bad.pixels = nullptr;
         crawlers(target.frame(), &bad);
     }
     crawlers(target.frame(), nullptr);
-    for (int i = 0; i < frame_words; ++i) ASSERT_EQ(target.frame()[i], white);
+    for (int i = 0; i < frame_words; ++i)
+        ASSERT_EQ(target.frame()[i], white);
     // The start is still pending: the first usable mask starts walker 0.
     crawlers(target.frame(), &good.pic);
     EXPECT_EQ(crawlers_walkers()[0].x, 214);
@@ -329,4 +359,4 @@ TEST_F(crawlers_test, a_wider_mask_is_read_with_its_own_row_stride)
     EXPECT_EQ(target.at(214, 179), 0x00345678u);
 }
 
-}  // namespace
+}   // namespace

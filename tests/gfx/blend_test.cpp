@@ -13,8 +13,10 @@ namespace {
 uint32_t plain_blend(uint32_t s, uint32_t d)
 {
     const uint32_t a = s >> 24;
-    if (a < 8) return d;
-    if (a > 250) return s;
+    if (a < 8)
+        return d;
+    if (a > 250)
+        return s;
     uint32_t out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
         const uint32_t cs = (s >> shift) & 0xFF, cd = (d >> shift) & 0xFF;
@@ -25,7 +27,9 @@ uint32_t plain_blend(uint32_t s, uint32_t d)
 
 TEST(blend_pixel, thresholds_and_truncation)
 {
-    struct { uint32_t src, dst, expected; } cases[] = {
+    struct {
+        uint32_t src, dst, expected;
+    } cases[] = {
         {0x07FFFFFFu, 0x12345678u, 0x12345678u},   // alpha 7: transparent
         {0x00000000u, 0xFFFFFFFFu, 0xFFFFFFFFu},
         {0x08FFFFFFu, 0x00000000u, 0x00070707u},   // alpha 8: first blended value
@@ -47,7 +51,8 @@ TEST(blend_pixel, matches_the_per_channel_rule_for_every_alpha)
     for (uint32_t a = 0; a < 256; ++a)
         for (int k = 0; k < 2000; ++k) {
             const uint32_t s = (a << 24) | (static_cast<uint32_t>(rand()) & 0xFFFFFF);
-            const uint32_t d = static_cast<uint32_t>(rand()) ^ (static_cast<uint32_t>(rand()) << 16);
+            const uint32_t d =
+                static_cast<uint32_t>(rand()) ^ (static_cast<uint32_t>(rand()) << 16);
             ASSERT_EQ(blend_pixel(s, d), plain_blend(s, d)) << std::hex << s << " " << d;
         }
     // The channel extremes, where a carry between lanes would show.
@@ -65,7 +70,8 @@ struct guarded {
     bool guards_intact() const
     {
         for (int i = 0; i < frame_words; ++i)
-            if (words[i] != guard || words[2 * frame_words + i] != guard) return false;
+            if (words[i] != guard || words[2 * frame_words + i] != guard)
+                return false;
         return true;
     }
 };
@@ -85,8 +91,11 @@ TEST(blend_rect, blends_only_inside_the_rectangle)
 
 TEST(blend_rect, clips_to_the_frame_and_reads_nothing_outside)
 {
-    struct { int32_t x, y, w, h; int32_t x0, y0, x1, y1; } cases[] = {
-        {224, 173, 74, 68, 224, 173, 298, 240},     // reaches one row past the last
+    struct {
+        int32_t x, y, w, h;
+        int32_t x0, y0, x1, y1;
+    } cases[] = {
+        {224, 173, 74, 68, 224, 173, 298, 240},   // reaches one row past the last
         {-5, -3, 10, 10, 0, 0, 5, 7},
         {300, 230, 100, 100, 300, 230, 320, 240},
         {0, 0, 320, 240, 0, 0, 320, 240},
@@ -116,4 +125,4 @@ TEST(blend_rect, clips_to_the_frame_and_reads_nothing_outside)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -22,8 +22,10 @@ std::vector<int> full_columns(const white_frame& f)
     std::vector<int> columns;
     for (int x = 0; x < frame_width; ++x) {
         int changed = 0;
-        for (int y = 0; y < frame_height; ++y) changed += f.at(x, y) != 0xFFFFFFFFu;
-        if (changed == frame_height) columns.push_back(x);
+        for (int y = 0; y < frame_height; ++y)
+            changed += f.at(x, y) != 0xFFFFFFFFu;
+        if (changed == frame_height)
+            columns.push_back(x);
     }
     return columns;
 }
@@ -33,18 +35,24 @@ TEST(screen_grain, t_zero_draws_ten_dots_and_speck_a_at_row_3_column_40)
     white_frame f;
     screen_grain(f.words.data(), 0);
     std::vector<uint32_t> expected(frame_words, 0xFFFFFFFFu);
-    const int dots[10][2] = {{0, 0},    {20, 30},  {42, 62},  {66, 96},   {92, 132},
+    const int dots[10][2] = {{0, 0},     {20, 30},   {42, 62},  {66, 96},  {92, 132},
                              {120, 170}, {150, 210}, {182, 12}, {216, 56}, {252, 102}};
-    for (const auto& d : dots) expected[d[1] * frame_width + d[0]] = 0x007F7F7Fu;
-    const int speck[9][2] = {{1, 0}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2}, {1, 3}, {2, 3}};
-    for (const auto& s : speck) expected[(3 + s[1]) * frame_width + 40 + s[0]] = 0;
+    for (const auto& d : dots)
+        expected[d[1] * frame_width + d[0]] = 0x007F7F7Fu;
+    const int speck[9][2] = {{1, 0}, {1, 1}, {2, 1}, {0, 2}, {1, 2},
+                             {2, 2}, {3, 2}, {1, 3}, {2, 3}};
+    for (const auto& s : speck)
+        expected[(3 + s[1]) * frame_width + 40 + s[0]] = 0;
     for (int i = 0; i < frame_words; ++i)
         ASSERT_EQ(f.words[i], expected[i]) << "pixel " << i % frame_width << "," << i / frame_width;
 }
 
 TEST(screen_grain, line_appears_in_the_fourth_period_except_on_multiples_of_4)
 {
-    struct { int32_t t; int column; } cases[] = {
+    struct {
+        int32_t t;
+        int column;
+    } cases[] = {
         {151, 305}, {152, -1}, {199, 159}, {200, -1}, {150, 300}, {149, -1}, {1, -1}, {348, -1},
     };
     for (const auto& c : cases) {
@@ -58,7 +66,8 @@ TEST(screen_grain, line_appears_in_the_fourth_period_except_on_multiples_of_4)
         ASSERT_EQ(columns, std::vector<int>{c.column}) << "t=" << c.t;
         for (int y = 0; y < frame_height; ++y) {
             const uint32_t v = f.at(c.column, y);
-            EXPECT_TRUE(v == 0x007F7F7Fu || v == 0x003F3F3Fu || v == 0) << "t=" << c.t << " row " << y;
+            EXPECT_TRUE(v == 0x007F7F7Fu || v == 0x003F3F3Fu || v == 0)
+                << "t=" << c.t << " row " << y;
         }
     }
 }
@@ -73,17 +82,21 @@ TEST(screen_grain, white_frame_changes_only_line_dots_and_speck)
     for (int y = 0; y < frame_height; ++y)
         for (int x = 0; x < frame_width; ++x) {
             const uint32_t v = f.at(x, y);
-            if (v == 0xFFFFFFFFu || v == 0) continue;
+            if (v == 0xFFFFFFFFu || v == 0)
+                continue;
             ASSERT_EQ(v, 0x007F7F7Fu) << x << "," << y;
-            if (x == 305) ++line;
-            else ++dots;
+            if (x == 305)
+                ++line;
+            else
+                ++dots;
         }
     EXPECT_EQ(line, frame_height);
     EXPECT_EQ(dots, 17);
-    EXPECT_EQ(f.at(81, 8), 0x007F7F7Fu);    // dot 0
-    EXPECT_EQ(f.at(1, 88), 0x007F7F7Fu);    // dot 16
+    EXPECT_EQ(f.at(81, 8), 0x007F7F7Fu);   // dot 0
+    EXPECT_EQ(f.at(1, 88), 0x007F7F7Fu);   // dot 16
     const int speck[4][2] = {{236, 222}, {235, 223}, {236, 223}, {234, 224}};
-    for (const auto& s : speck) EXPECT_EQ(f.at(s[0], s[1]), 0u) << s[0] << "," << s[1];
+    for (const auto& s : speck)
+        EXPECT_EQ(f.at(s[0], s[1]), 0u) << s[0] << "," << s[1];
     EXPECT_EQ(std::count(f.words.begin(), f.words.end(), 0u), 4);
 }
 
@@ -103,9 +116,9 @@ TEST(screen_grain, every_t_writes_inside_the_frame)
     std::vector<uint32_t> buffer(3 * frame_words, guard);
     uint32_t* frame = buffer.data() + frame_words;
     std::fill(frame, frame + frame_words, 0xFFFFFFFFu);
-    const int32_t ts[] = {12852, 12853, 12854, 20000, 46340, 46341, 65536, 100000, 1000000,
-                          214748364, INT32_MAX, INT32_MAX - 1, -1, -2, -50, -151, -12853,
-                          -46341, INT32_MIN, INT32_MIN + 1};
+    const int32_t ts[] = {12852,  12853,   12854,     20000,     46340,         46341,        65536,
+                          100000, 1000000, 214748364, INT32_MAX, INT32_MAX - 1, -1,           -2,
+                          -50,    -151,    -12853,    -46341,    INT32_MIN,     INT32_MIN + 1};
     for (int32_t t : ts) {
         screen_grain(frame, t);
         for (int i = 0; i < frame_words; ++i) {
@@ -113,7 +126,8 @@ TEST(screen_grain, every_t_writes_inside_the_frame)
             ASSERT_EQ(buffer[2 * frame_words + i], guard) << "after the frame, t=" << t;
         }
     }
-    for (int32_t t = 12000; t < 200000; t += 7) screen_grain(frame, t);
+    for (int32_t t = 12000; t < 200000; t += 7)
+        screen_grain(frame, t);
     for (int i = 0; i < frame_words; ++i) {
         ASSERT_EQ(buffer[i], guard);
         ASSERT_EQ(buffer[2 * frame_words + i], guard);
@@ -132,4 +146,4 @@ TEST(screen_grain, speck_still_drawn_for_t_above_12853)
     }
 }
 
-}  // namespace
+}   // namespace

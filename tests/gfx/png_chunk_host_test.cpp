@@ -111,4 +111,4 @@ TEST(png_chunk, lying_ancillary_chunk_lengths_cost_no_memory)
     }
 }
 
-} // namespace
+}   // namespace

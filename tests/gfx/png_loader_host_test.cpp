@@ -185,16 +185,23 @@ TEST(load_picture, refuses_what_it_cannot_decode_safely)
     write_png(shallow, 8, 2, PNG_COLOR_TYPE_GRAY, 4, ramp(4 * 2));
     // A header that claims a huge picture: refused before anything is allocated.
     std::vector<uint8_t> huge = good_bytes;
-    huge[16] = 0x00; huge[17] = 0x01; huge[18] = 0x00; huge[19] = 0x00;   // width 65536
-    huge[20] = 0x00; huge[21] = 0x01; huge[22] = 0x00; huge[23] = 0x00;   // height 65536
-    const uint32_t crc = png_chunk_crc(huge.data() + 12, 17);               // "IHDR" + 13 bytes
+    huge[16] = 0x00;
+    huge[17] = 0x01;
+    huge[18] = 0x00;
+    huge[19] = 0x00;   // width 65536
+    huge[20] = 0x00;
+    huge[21] = 0x01;
+    huge[22] = 0x00;
+    huge[23] = 0x00;                                            // height 65536
+    const uint32_t crc = png_chunk_crc(huge.data() + 12, 17);   // "IHDR" + 13 bytes
     for (int k = 0; k < 4; ++k)
         huge[29 + k] = uint8_t(crc >> (24 - 8 * k));
     const std::string huge_path = temp_path("huge.png");
     write_file(huge_path, huge);
 
-    const std::string paths[] = {truncated, signature_only, corrupted, text, empty,
-                                 deep, shallow, huge_path, temp_path("missing.png")};
+    const std::string paths[] = {truncated, signature_only, corrupted,
+                                 text,      empty,          deep,
+                                 shallow,   huge_path,      temp_path("missing.png")};
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         test_picture pic;
@@ -202,4 +209,4 @@ TEST(load_picture, refuses_what_it_cannot_decode_safely)
     }
 }
 
-} // namespace
+}   // namespace

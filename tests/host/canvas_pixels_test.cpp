@@ -36,4 +36,4 @@ TEST(canvas_pixels, every_word_becomes_red_green_blue_and_opaque_alpha_in_memory
     EXPECT_EQ(words[sizeof cases / sizeof cases[0]], past_the_end);
 }
 
-} // namespace
+}   // namespace

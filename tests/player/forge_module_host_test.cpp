@@ -198,8 +198,8 @@ TEST(forge_module, accents_fall_on_the_positions_the_scenes_follow)
     const std::vector<uint8_t>& m = module_bytes();
     parsed_module p = parse(m);
     const uint32_t accents[] = {
-        300, 332, 400, 432,                                          // fireworks launches
-        500, 600, 602, 603, 604, 606, 609, 610, 616, 617, 620, 630,  // greetings appear
+        300, 332, 400, 432,                                               // fireworks launches
+        500, 600, 602, 603, 604, 606, 609, 610,  616,  617,  620,  630,   // greetings appear
         631, 632, 633, 635, 700, 832, 900, 1000, 1100, 1148, 1200, 1340,
     };
     for (uint32_t position : accents) {
@@ -210,7 +210,8 @@ TEST(forge_module, accents_fall_on_the_positions_the_scenes_follow)
             file_cell cell = cell_at(m, pattern, row, c);
             if (cell.sample == 0 || cell.period == 0 || cell.command == 3 || cell.command == 5)
                 continue;   // no new note struck here
-            uint32_t volume = cell.command == 0xC ? uint32_t(cell.param) : p.sample_volume[cell.sample];
+            uint32_t volume =
+                cell.command == 0xC ? uint32_t(cell.param) : p.sample_volume[cell.sample];
             loudest = std::max(loudest, volume);
         }
         EXPECT_GE(loudest, 48u) << "position " << position;
@@ -257,8 +258,9 @@ TEST(forge_module, worst_case_mix_stays_inside_16_bits)
                 }
                 if (cell.command == 0xC)
                     volume = std::max(volume, uint32_t(x));
-                bool slides_up = ((cell.command == 0xA || cell.command == 5 || cell.command == 6) && x > 15) ||
-                                 (cell.command == 0xE && (x >> 4) == 0xA) || cell.command == 7;
+                bool slides_up =
+                    ((cell.command == 0xA || cell.command == 5 || cell.command == 6) && x > 15) ||
+                    (cell.command == 0xE && (x >> 4) == 0xA) || cell.command == 7;
                 if (slides_up)
                     volume = std::max(volume, 64u);
                 if (cell.command == 8 || (cell.command == 0xE && (x >> 4) == 8))
@@ -277,8 +279,8 @@ TEST(forge_module, worst_case_mix_stays_inside_16_bits)
 // The module played by our own loader, replayer and mixer, tick by tick, 882 frames a tick
 // (tempo 125 at 44100 Hz), up to the row after position 1363.
 struct rendering {
-    std::vector<int16_t> frames;            // interleaved left, right
-    std::vector<uint32_t> row_positions;    // position of each row as the replayer plays it
+    std::vector<int16_t> frames;           // interleaved left, right
+    std::vector<uint32_t> row_positions;   // position of each row as the replayer plays it
     std::vector<size_t> row_start_frame;
 };
 
@@ -324,9 +326,10 @@ const rendering& rendered()
             FILE* f = std::fopen(path, "wb");
             if (f) {
                 uint32_t bytes = uint32_t(r.frames.size() * 2);
-                uint8_t header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                      16, 0, 0, 0, 1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0,
-                                      'd', 'a', 't', 'a', 0, 0, 0, 0};
+                uint8_t header[44] = {'R', 'I', 'F',  'F',  0,   0,   0,    0,    'W', 'A', 'V',
+                                      'E', 'f', 'm',  't',  ' ', 16,  0,    0,    0,   1,   0,
+                                      2,   0,   0x44, 0xAC, 0,   0,   0x10, 0xB1, 2,   0,   4,
+                                      0,   16,  0,    'd',  'a', 't', 'a',  0,    0,   0,   0};
                 for (int i = 0; i < 4; i++) {
                     header[4 + i] = uint8_t((bytes + 36) >> (8 * i));
                     header[40 + i] = uint8_t(bytes >> (8 * i));
@@ -392,7 +395,8 @@ TEST(forge_module, renders_without_wrapping_or_long_silence)
         for (size_t i = 0; i < end; i++) {
             int32_t v = r.frames[2 * i + size_t(side)];
             if (i > 0)
-                largest_jump = std::max(largest_jump, std::abs(v - int32_t(r.frames[2 * (i - 1) + size_t(side)])));
+                largest_jump = std::max(
+                    largest_jump, std::abs(v - int32_t(r.frames[2 * (i - 1) + size_t(side)])));
             quiet = std::abs(v) <= 64 ? quiet + 1 : 0;
             longest_quiet = std::max(longest_quiet, quiet);
         }
@@ -401,9 +405,6 @@ TEST(forge_module, renders_without_wrapping_or_long_silence)
     }
 }
 
-TEST(forge_module, same_bytes_on_every_call)
-{
-    EXPECT_EQ(module_bytes(), forge_module());
-}
+TEST(forge_module, same_bytes_on_every_call) { EXPECT_EQ(module_bytes(), forge_module()); }
 
-} // namespace
+}   // namespace

@@ -32,7 +32,10 @@ std::string write_module_file(size_t size)
 TEST(module_file, keeps_the_first_bytes_that_fit_the_buffer)
 {
     static_assert(module_data_bytes == 1000000, "the module buffer holds 1,000,000 bytes");
-    struct file_case { size_t size; uint32_t kept; };
+    struct file_case {
+        size_t size;
+        uint32_t kept;
+    };
     const file_case cases[] = {
         {1000100, 1000000},   // longer than the buffer: exactly its first 1,000,000 bytes
         {1000001, 1000000},
@@ -49,11 +52,12 @@ TEST(module_file, keeps_the_first_bytes_that_fit_the_buffer)
         for (uint32_t i = 0; i < c.kept; ++i)
             wrong += module_data[i] != uint8_t(i % 251 + 1);
         EXPECT_EQ(0u, wrong) << c.size;
-        if (c.kept < module_data_bytes)
+        if (c.kept < module_data_bytes) {
             EXPECT_EQ(0, module_data[c.kept]) << c.size;   // nothing past the file
+        }
     }
     std::fill(module_data, module_data + module_data_bytes, uint8_t(0));
     module_size = 0;
 }
 
-} // namespace
+}   // namespace

@@ -11,23 +11,30 @@
 
 namespace {
 
-std::vector<driver_call> added_samples() {
+std::vector<driver_call> added_samples()
+{
     std::vector<driver_call> out;
     for (const driver_call& call : recording_driver::calls()) {
-        if (call.op == "add_sample") out.push_back(call);
+        if (call.op == "add_sample")
+            out.push_back(call);
     }
     return out;
 }
 
-int take(module_buffer& buffer) {
+int take(module_buffer& buffer)
+{
     reset_player_for_test();
     return pt_takemod(buffer.data(), buffer.image_size, buffer.buffer_size());
 }
 
-TEST(module_loader, tags_decide_the_channel_count) {
-    struct tag_case { const char* tag; int channels; };
+TEST(module_loader, tags_decide_the_channel_count)
+{
+    struct tag_case {
+        const char* tag;
+        int channels;
+    };
     const tag_case cases[] = {
-        {"2CHN", 2}, {"4CHN", 4}, {"M.K.", 4}, {"M!K!", 4}, {"FLT4", 4}, {"FLT8", 8},
+        {"2CHN", 2}, {"4CHN", 4}, {"M.K.", 4}, {"M!K!", 4},  {"FLT4", 4},  {"FLT8", 8},
         {"OCTA", 8}, {"6CHN", 6}, {"8CHN", 8}, {"10CH", 10}, {"16CH", 16}, {"32CH", 32},
     };
     for (const tag_case& c : cases) {
@@ -35,11 +42,13 @@ TEST(module_loader, tags_decide_the_channel_count) {
         ASSERT_EQ(take(buffer), 1) << c.tag;
         EXPECT_EQ(player.num_channels, c.channels) << c.tag;
         EXPECT_STREQ(module_tag, c.tag);
-        EXPECT_EQ(recording_driver::trace().back(), "set_channels(" + std::to_string(c.channels) + ")");
+        EXPECT_EQ(recording_driver::trace().back(),
+                  "set_channels(" + std::to_string(c.channels) + ")");
     }
 }
 
-TEST(module_loader, unknown_tags_are_refused_without_registering_anything) {
+TEST(module_loader, unknown_tags_are_refused_without_registering_anything)
+{
     for (const char* tag : {"STOP", "m.k.", "M.K ", "XXXX"}) {
         module_builder builder(4, tag);
         builder.sample(1, {8, 0, 64, 0, 1}).note(0, 0, 0, 1, 36);
@@ -54,7 +63,8 @@ TEST(module_loader, unknown_tags_are_refused_without_registering_anything) {
     }
 }
 
-TEST(module_loader, mk_variants_load_identically_and_flt8_has_2048_byte_patterns) {
+TEST(module_loader, mk_variants_load_identically_and_flt8_has_2048_byte_patterns)
+{
     module_builder a(4, "M.K."), b(4, "M!K!");
     for (module_builder* m : {&a, &b}) {
         m->orders({0, 1}).sample(1, {4, 3, 40, 0, 1}).note(1, 2, 3, 1, 40, 0x0C, 20);
@@ -74,13 +84,19 @@ TEST(module_loader, mk_variants_load_identically_and_flt8_has_2048_byte_patterns
     EXPECT_EQ(player.patterns[1] - player.patterns[0], 2048);
     EXPECT_EQ(player.patterns[2] - pt_module, 1084 + 2 * 2048);
     ASSERT_EQ(added_samples().size(), 1u);
-    EXPECT_EQ(added_samples()[0].data, reinterpret_cast<const int8_t*>(bf.data() + 1084 + 3 * 2048));
+    EXPECT_EQ(added_samples()[0].data,
+              reinterpret_cast<const int8_t*>(bf.data() + 1084 + 3 * 2048));
 }
 
-TEST(module_loader, header_values_are_limited_as_stored) {
-    struct header_case { int restart, restart_loaded, volume, volume_loaded, finetune, finetune_loaded; };
+TEST(module_loader, header_values_are_limited_as_stored)
+{
+    struct header_case {
+        int restart, restart_loaded, volume, volume_loaded, finetune, finetune_loaded;
+    };
     const header_case cases[] = {
-        {126, 126, 64, 64, 0x0F, 15}, {127, 0, 65, 64, 0xF8, 8}, {255, 0, 255, 64, 0x17, 7},
+        {126, 126, 64, 64, 0x0F, 15},
+        {127, 0, 65, 64, 0xF8, 8},
+        {255, 0, 255, 64, 0x17, 7},
     };
     for (const header_case& c : cases) {
         module_builder builder;
@@ -93,19 +109,24 @@ TEST(module_loader, header_values_are_limited_as_stored) {
     }
 }
 
-TEST(module_loader, samples_are_registered_in_order_with_loops_in_bytes) {
+TEST(module_loader, samples_are_registered_in_order_with_loops_in_bytes)
+{
     module_builder builder;
     builder.orders({0})
-        .sample(1, {10, 0, 64, 2, 1})    // loop word 1: one-shot
-        .sample(2, {0, 0, 64, 3, 9})     // length 0: nothing registered, no bytes taken
-        .sample(3, {10, 0, 64, 3, 2})    // loop word 2: looped, end = start + 4
+        .sample(1, {10, 0, 64, 2, 1})   // loop word 1: one-shot
+        .sample(2, {0, 0, 64, 3, 9})    // length 0: nothing registered, no bytes taken
+        .sample(3, {10, 0, 64, 3, 2})   // loop word 2: looped, end = start + 4
         .sample(31, {1, 0, 64, 0, 0});
     module_buffer buffer(builder.build(), 1);
     ASSERT_EQ(take(buffer), 1);
     const std::vector<driver_call> added = added_samples();
     ASSERT_EQ(added.size(), 3u);
     const uint8_t* samples = buffer.data() + 1084 + 1024;
-    struct expected { int index; uint32_t offset; int length, loop_start, loop_end, looped; };
+    struct expected {
+        int index;
+        uint32_t offset;
+        int length, loop_start, loop_end, looped;
+    };
     const expected want[] = {{1, 0, 20, 4, 6, 0}, {3, 20, 20, 6, 10, 1}, {31, 40, 2, 0, 0, 0}};
     for (int i = 0; i < 3; i++) {
         EXPECT_EQ(added[i].args[0], want[i].index);
@@ -119,7 +140,8 @@ TEST(module_loader, samples_are_registered_in_order_with_loops_in_bytes) {
     EXPECT_EQ(recording_driver::trace().back(), "set_channels(4)");
 }
 
-TEST(module_loader, hidden_patterns_past_song_length_are_converted_and_skipped) {
+TEST(module_loader, hidden_patterns_past_song_length_are_converted_and_skipped)
+{
     module_builder builder;
     builder.orders({0, 1}).order(5, 3).sample(1, {2, 0, 64, 0, 1}).cell(3, 0, 0, 1, 428);
     module_buffer buffer(builder.build(), 1);
@@ -134,18 +156,22 @@ TEST(module_loader, hidden_patterns_past_song_length_are_converted_and_skipped) 
     EXPECT_EQ(added_samples()[0].data, reinterpret_cast<const int8_t*>(hidden + 1024));
 }
 
-TEST(module_loader, periods_map_to_the_first_note_not_above_them) {
-    struct period_case { int period, note; };
+TEST(module_loader, periods_map_to_the_first_note_not_above_them)
+{
+    struct period_case {
+        int period, note;
+    };
     const period_case cases[] = {
-        {0, 84}, {1, 84}, {27, 84}, {28, 83}, {29, 83}, {30, 82}, {428, 36}, {430, 36},
-        {427, 37}, {856, 24}, {3423, 1}, {3424, 0}, {4095, 0},
+        {0, 84},   {1, 84},   {27, 84},  {28, 83},  {29, 83},  {30, 82},  {428, 36},
+        {430, 36}, {427, 37}, {856, 24}, {3423, 1}, {3424, 0}, {4095, 0},
     };
     for (const period_case& c : cases) {
         EXPECT_EQ(note_of_period(c.period), c.note) << c.period;
     }
 }
 
-TEST(module_loader, cells_are_converted_in_place) {
+TEST(module_loader, cells_are_converted_in_place)
+{
     module_builder builder;
     builder.orders({0})
         .cell(0, 0, 0, 0x1F, 428, 0x0C, 0x40)
@@ -162,7 +188,8 @@ TEST(module_loader, cells_are_converted_in_place) {
     EXPECT_EQ(std::memcmp(p + (1 * 4 + 1) * 4, empty, 4), 0);
 }
 
-TEST(module_loader, convert_pattern_does_nothing_without_channels) {
+TEST(module_loader, convert_pattern_does_nothing_without_channels)
+{
     reset_player_for_test();
     uint8_t cells[8] = {0x01, 0xAC, 0x10, 0x00, 1, 2, 3, 4};
     const uint8_t before[8] = {0x01, 0xAC, 0x10, 0x00, 1, 2, 3, 4};
@@ -170,7 +197,8 @@ TEST(module_loader, convert_pattern_does_nothing_without_channels) {
     EXPECT_EQ(std::memcmp(cells, before, 8), 0);
 }
 
-TEST(module_loader, read_word_is_big_endian_and_advances_the_cursor) {
+TEST(module_loader, read_word_is_big_endian_and_advances_the_cursor)
+{
     uint8_t bytes[4] = {0x12, 0x34, 0xAB, 0xCD};
     pt_module = bytes;
     pt_cursor = 0;
@@ -182,7 +210,8 @@ TEST(module_loader, read_word_is_big_endian_and_advances_the_cursor) {
 
 // Images that cannot be played safely are refused before anything is touched, and leave
 // the player inert: no channels, a frozen song, a defined tempo.
-TEST(module_loader, unsafe_images_are_refused) {
+TEST(module_loader, unsafe_images_are_refused)
+{
     struct refusal {
         const char* name;
         std::vector<uint8_t> image;
@@ -204,9 +233,12 @@ TEST(module_loader, unsafe_images_are_refused) {
     order_128[952 + 100] = 128;
     std::vector<uint8_t> long_song = module_builder().orders({0}).song_length(129).build();
     const refusal cases[] = {
-        {"shorter than the header", short_image, 0, "pt_takemod error: module shorter than its header!"},
-        {"pattern cut", cut_patterns, 0, "pt_takemod error: patterns run past the end of the module!"},
-        {"sample cut", cut_sample, 0, "pt_takemod error: sample data runs past the end of the buffer!"},
+        {"shorter than the header", short_image, 0,
+         "pt_takemod error: module shorter than its header!"},
+        {"pattern cut", cut_patterns, 0,
+         "pt_takemod error: patterns run past the end of the module!"},
+        {"sample cut", cut_sample, 0,
+         "pt_takemod error: sample data runs past the end of the buffer!"},
         {"order entry 128", order_128, 1, "pt_takemod error: pattern number above 127!"},
         {"song length 129", long_song, 1, "pt_takemod error: song length above 128!"},
     };
@@ -220,7 +252,8 @@ TEST(module_loader, unsafe_images_are_refused) {
         EXPECT_EQ(player.tempo, 125) << c.name;
         EXPECT_TRUE(recording_driver::calls().empty()) << c.name;
         EXPECT_EQ(buffer.bytes, before) << c.name;
-        for (int i = 0; i < 100; i++) pt_tick();
+        for (int i = 0; i < 100; i++)
+            pt_tick();
         EXPECT_TRUE(recording_driver::calls().empty()) << c.name;
         EXPECT_EQ(player.order, 0) << c.name;
         EXPECT_EQ(player.row, 0u) << c.name;
@@ -231,11 +264,12 @@ TEST(module_loader, unsafe_images_are_refused) {
 // rest of the buffer): it is registered as the file gives it. Only where the mixer would
 // read past the buffer (the byte at loop_end included) is it shortened to end on the
 // buffer's last byte, with loop_start kept below loop_end. Sample 1 is 16 bytes long.
-TEST(module_loader, loops_past_the_sample_are_kept_up_to_the_end_of_the_buffer) {
+TEST(module_loader, loops_past_the_sample_are_kept_up_to_the_end_of_the_buffer)
+{
     struct loop_case {
         const char* name;
         int loop_start_words, loop_length_words;
-        uint32_t padding;     // buffer bytes after the image
+        uint32_t padding;   // buffer bytes after the image
         int64_t loop_start, loop_end;
     };
     // Sample 2 (8 bytes) follows sample 1, so 24 bytes from sample 1's start lie in the
@@ -252,7 +286,9 @@ TEST(module_loader, loops_past_the_sample_are_kept_up_to_the_end_of_the_buffer) 
     };
     for (const loop_case& c : cases) {
         module_builder builder;
-        builder.orders({0}).sample(1, {8, 0, 64, c.loop_start_words, c.loop_length_words}).sample(2, {4, 0, 64, 0, 1});
+        builder.orders({0})
+            .sample(1, {8, 0, 64, c.loop_start_words, c.loop_length_words})
+            .sample(2, {4, 0, 64, 0, 1});
         module_buffer buffer(builder.build(), c.padding);
         ASSERT_EQ(take(buffer), 1) << c.name << ": " << pt_error;
         ASSERT_EQ(added_samples().size(), 2u) << c.name;
@@ -261,14 +297,18 @@ TEST(module_loader, loops_past_the_sample_are_kept_up_to_the_end_of_the_buffer) 
         EXPECT_EQ(added.args[3], c.loop_start) << c.name;
         EXPECT_EQ(added.args[4], c.loop_end) << c.name;
         EXPECT_EQ(added.args[5], 1) << c.name;
-        EXPECT_LT(added.data + c.loop_end, reinterpret_cast<const int8_t*>(buffer.data()) + buffer.buffer_size()) << c.name;
+        EXPECT_LT(added.data + c.loop_end,
+                  reinterpret_cast<const int8_t*>(buffer.data()) + buffer.buffer_size())
+            << c.name;
     }
 }
 
 // The limits themselves are accepted: a looped sample that ends on the buffer's last byte,
 // song length 128, pattern 127, samples past the image inside the zeroed buffer.
-TEST(module_loader, images_at_the_limits_are_taken) {
-    module_buffer looped_to_end(module_builder().orders({0}).sample(1, {8, 0, 64, 4, 4}).build(), 0);
+TEST(module_loader, images_at_the_limits_are_taken)
+{
+    module_buffer looped_to_end(module_builder().orders({0}).sample(1, {8, 0, 64, 4, 4}).build(),
+                                0);
     EXPECT_EQ(take(looped_to_end), 1);
 
     std::vector<uint8_t> long_song = module_builder().orders({0}).song_length(128).build();
@@ -278,10 +318,11 @@ TEST(module_loader, images_at_the_limits_are_taken) {
     EXPECT_EQ(take(full), 1);
     EXPECT_EQ(highest_pattern, 127);
 
-    std::vector<uint8_t> cut_sample = module_builder().orders({0}).sample(1, {8, 0, 64, 0, 1}).build();
+    std::vector<uint8_t> cut_sample =
+        module_builder().orders({0}).sample(1, {8, 0, 64, 0, 1}).build();
     cut_sample.resize(cut_sample.size() - 10);
     module_buffer zero_tail(cut_sample, 10);
     EXPECT_EQ(take(zero_tail), 1);
 }
 
-}  // namespace
+}   // namespace

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "audio/mixer.h"
-#include "module_builder.h"
 #include "audio/sdl_audio.h"
 #include "host/virtual_host.h"
+#include "module_builder.h"
 #include "player/module_loader.h"
 #include "player/position_clock.h"
 #include "player/replayer.h"
@@ -138,7 +138,7 @@ TEST_F(PlayerControlTest, ticks_run_on_across_buffer_boundaries)
     EXPECT_EQ(row_not_stamped, row_time(4));
     fill(1093, 4096);
     EXPECT_EQ(1093, row_time(4));
-    EXPECT_EQ(1120, row_time(5));     // frame 1196: 27.1 ms, truncated
+    EXPECT_EQ(1120, row_time(5));   // frame 1196: 27.1 ms, truncated
 }
 
 TEST_F(PlayerControlTest, a_tick_ending_a_buffer_makes_the_next_callback_tick_at_once)
@@ -146,16 +146,16 @@ TEST_F(PlayerControlTest, a_tick_ending_a_buffer_makes_the_next_callback_tick_at
     test_module song;
     song.cell(0, 1, 0, 0, 0xF, 1);
     start_song(song);
-    fill(1000, 882);                 // tick at 0, stretch ends with the buffer
+    fill(1000, 882);   // tick at 0, stretch ends with the buffer
     EXPECT_EQ(0u, player.row);
     EXPECT_EQ(row_not_stamped, row_time(0));
     fill(1020, 882);
     // (882 - 4096) frames = -72.9 ms, truncated toward zero: 72 ms before the entry.
     EXPECT_EQ(948, row_time(0));
-    EXPECT_EQ(1u, player.row);       // ticked at its first frame
+    EXPECT_EQ(1u, player.row);   // ticked at its first frame
     fill(1040, 441);
     EXPECT_EQ(2u, player.row);
-    fill(1050, 441);                 // half a tick: no tick
+    fill(1050, 441);   // half a tick: no tick
     EXPECT_EQ(2u, player.row);
     fill(1060, 1);
     EXPECT_EQ(3u, player.row);
@@ -164,8 +164,8 @@ TEST_F(PlayerControlTest, a_tick_ending_a_buffer_makes_the_next_callback_tick_at
 TEST_F(PlayerControlTest, tempo_change_sets_the_length_of_the_ticks_after_it)
 {
     test_module song;
-    song.cell(0, 1, 0, 0, 0xF, 1);   // speed 1
-    song.cell(1, 1, 0, 0, 0xF, 250); // row 1: tempo 250, 441 frames a tick
+    song.cell(0, 1, 0, 0, 0xF, 1);     // speed 1
+    song.cell(1, 1, 0, 0, 0xF, 250);   // row 1: tempo 250, 441 frames a tick
     start_song(song);
     fill(1000, 4096);
     EXPECT_EQ(1020, row_time(0));
@@ -223,10 +223,10 @@ TEST_F(PlayerControlTest, failed_open_leaves_harmless_ticks_through_the_stand_in
     EXPECT_STREQ("SDL audio error", driver_error);
     EXPECT_EQ(1, song.load());
     player_start(50);
-    EXPECT_EQ(0, timer.starts);      // still device mode: no timer
+    EXPECT_EQ(0, timer.starts);   // still device mode: no timer
     std::vector<int16_t> out = fill(1000, 4096);
     EXPECT_EQ(std::vector<int16_t>(2 * 4096, 0), out);   // no sample reached the mixer
-    EXPECT_EQ(1020, row_time(0));    // the song still runs when asked to
+    EXPECT_EQ(1020, row_time(0));                        // the song still runs when asked to
 }
 
 TEST_F(PlayerControlTest, failed_load_plays_nothing)
@@ -272,7 +272,7 @@ TEST_F(PlayerControlTest, timer_mode_ticks_at_a_fixed_rate_without_a_device)
 {
     test_module song;
     song.cell(0, 0, 1, 428, 0, 0);
-    ASSERT_EQ(1, song.load());       // no player_open: the stand-ins take the operations
+    ASSERT_EQ(1, song.load());   // no player_open: the stand-ins take the operations
     player_start(50);
     ASSERT_EQ(1, timer.starts);
     EXPECT_EQ(20u, timer.interval);
@@ -280,7 +280,7 @@ TEST_F(PlayerControlTest, timer_mode_ticks_at_a_fixed_rate_without_a_device)
     EXPECT_EQ(1, virtual_audio_paused);
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(20u, timer_tick(20));
-    EXPECT_EQ(1u, player.row);       // speed 6: the seventh tick starts row 1
+    EXPECT_EQ(1u, player.row);   // speed 6: the seventh tick starts row 1
     // audio_fill does nothing in this mode, and no row is stamped.
     std::vector<int16_t> out = fill(1000, 4096);
     EXPECT_EQ(std::vector<int16_t>(2 * 4096, 0), out);
@@ -299,7 +299,7 @@ TEST_F(PlayerControlTest, timer_mode_refuses_tick_rates_without_a_whole_millisec
     }
     player_start(1000);
     EXPECT_EQ(1u, timer.interval);
-    EXPECT_EQ(7u, timer_tick(7));    // nothing loaded: no tick, the interval comes back
+    EXPECT_EQ(7u, timer_tick(7));   // nothing loaded: no tick, the interval comes back
 }
 
 TEST_F(PlayerControlTest, timer_ticks_do_nothing_once_the_device_drives_the_song)
@@ -313,4 +313,4 @@ TEST_F(PlayerControlTest, timer_ticks_do_nothing_once_the_device_drives_the_song
     EXPECT_EQ(0, timer.starts);
 }
 
-} // namespace
+}   // namespace

@@ -34,7 +34,10 @@ TEST_F(PositionClockTest, a_stamp_counts_once_now_is_past_it)
 {
     record_row_time(0, 0, 1000);
     record_row_time(0, 1, 1120);
-    struct Step { uint32_t now; int32_t position; };
+    struct Step {
+        uint32_t now;
+        int32_t position;
+    };
     const Step steps[] = {{1000, 0}, {1001, 0}, {1120, 0}, {1121, 1}, {900000, 1}};
     for (const Step& s : steps)
         EXPECT_EQ(s.position, position_at(s.now)) << s.now;
@@ -49,8 +52,8 @@ TEST_F(PositionClockTest, forward_jumps_stamp_the_skipped_rows_and_backward_ones
     for (int32_t i = 323; i <= 330; ++i)
         EXPECT_EQ(7000, row_time((i / 64) * 100 + i % 64)) << i;
     EXPECT_EQ(row_not_stamped, row_time(511));
-    record_row_time(3, 0, 8000);   // play went back: nothing changes
-    record_row_time(5, 10, 8000);  // the row keeps its first stamp
+    record_row_time(3, 0, 8000);    // play went back: nothing changes
+    record_row_time(5, 10, 8000);   // the row keeps its first stamp
     EXPECT_EQ(100, row_time(300));
     EXPECT_EQ(7000, row_time(510));
     record_row_time(5, 11, 9000);
@@ -62,7 +65,9 @@ TEST_F(PositionClockTest, forward_jumps_stamp_the_skipped_rows_and_backward_ones
 
 TEST_F(PositionClockTest, rows_outside_the_song_are_ignored)
 {
-    struct Case { int32_t order, row; };
+    struct Case {
+        int32_t order, row;
+    };
     const Case ignored[] = {{-1, 63}, {129, 0}, {0, 64}, {0, -1}, {INT32_MIN, 0}};
     for (const Case& c : ignored)
         record_row_time(c.order, c.row, 500);
@@ -78,8 +83,8 @@ TEST_F(PositionClockTest, positions_and_indexes_convert_both_ways)
 {
     for (int32_t i = 0; i <= 544; ++i)
         record_row_time(i / 64, i % 64, 10 * i);
-    EXPECT_EQ(202, position_at(10 * 130 + 1));        // index 130 = order 2, row 2
-    EXPECT_EQ(10 * 544, row_time(832));               // position 832 is index 544
+    EXPECT_EQ(202, position_at(10 * 130 + 1));   // index 130 = order 2, row 2
+    EXPECT_EQ(10 * 544, row_time(832));          // position 832 is index 544
     EXPECT_EQ(10 * 130, row_time(202));
 }
 
@@ -90,7 +95,7 @@ TEST_F(PositionClockTest, row_time_of_positions_naming_no_row_reads_not_stamped)
     for (int32_t p : {-1, -100, INT32_MIN, 64, 99, 164, 15616, 15700, INT32_MAX})
         EXPECT_EQ(row_not_stamped, row_time(p)) << p;
     EXPECT_EQ(42, row_time(63));
-    EXPECT_EQ(42, row_time(307));    // index 199
+    EXPECT_EQ(42, row_time(307));   // index 199
 }
 
 TEST_F(PositionClockTest, the_clock_only_moves_forward_and_reset_starts_over)
@@ -100,7 +105,7 @@ TEST_F(PositionClockTest, the_clock_only_moves_forward_and_reset_starts_over)
     EXPECT_EQ(5, position_at(3000));
     EXPECT_EQ(5, position_at(10));   // the wall clock going back does not move it back
     reset_row_times();
-    EXPECT_EQ(5, music_position());  // kept until the next update
+    EXPECT_EQ(5, music_position());   // kept until the next update
     EXPECT_EQ(row_not_stamped, row_time(0));
     EXPECT_EQ(0, position_at(3000));
     record_row_time(0, 2, 3500);
@@ -124,4 +129,4 @@ TEST_F(PositionClockTest, a_clock_past_the_marker_stops_at_the_last_stamped_row)
     EXPECT_EQ(12863, position_at(0x7FFFFFFFu));
 }
 
-} // namespace
+}   // namespace

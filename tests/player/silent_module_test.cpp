@@ -38,4 +38,4 @@ TEST(silent_module, needs_room_for_its_header_and_pattern)
     EXPECT_EQ(build_silent_module(buffer.data(), uint32_t(buffer.size())), 0u);
 }
 
-} // namespace
+}   // namespace

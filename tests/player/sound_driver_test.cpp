@@ -1,14 +1,15 @@
 // The driver table before any back-end: every entry is callable and does nothing.
-#include <gtest/gtest.h>
-#include <cstring>
 #include "player/sound_driver.h"
+#include <cstring>
+#include <gtest/gtest.h>
 
 namespace {
 
 int fake_add_sample(int, const int8_t*, int, int, int, int) { return 1; }
 void fake_op(int) {}
 
-TEST(sound_driver, starts_with_callable_stand_ins_and_empty_texts) {
+TEST(sound_driver, starts_with_callable_stand_ins_and_empty_texts)
+{
     sound_driver_reset();
     const int8_t bytes[4] = {1, 2, 3, 4};
     EXPECT_EQ(sound_driver.add_sample(1, bytes, 4, 0, 0, 0), 0);
@@ -28,7 +29,8 @@ TEST(sound_driver, starts_with_callable_stand_ins_and_empty_texts) {
     EXPECT_STREQ(driver_error, "");
 }
 
-TEST(sound_driver, reset_puts_the_stand_ins_back) {
+TEST(sound_driver, reset_puts_the_stand_ins_back)
+{
     sound_driver_reset();
     sound_driver.add_sample = fake_add_sample;
     sound_driver.set_volume = fake_op;
@@ -41,4 +43,4 @@ TEST(sound_driver, reset_puts_the_stand_ins_back) {
     EXPECT_STREQ(driver_error, "");
 }
 
-}  // namespace
+}   // namespace

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "demo/demo_data.h"
-#include "host/sdl_screen.h"
 #include "gfx/frame.h"
+#include "host/sdl_screen.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ bool check(const char* name, SDL_Surface* surface)
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             uint32_t word;
-            std::memcpy(&word, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+            std::memcpy(&word, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4,
+                        4);
             const uint32_t want = drawn(x / 2, y / 2);
             kept += word == want;
             reversed += word == __builtin_bswap32(want);
@@ -54,12 +55,14 @@ bool check(const char* name, SDL_Surface* surface)
                 "words %s; %d of 307200 pixels show the colour drawn\n",
                 name, surface->w, surface->h, format->BitsPerPixel, surface->pitch,
                 unsigned(format->Rmask), unsigned(format->Gmask), unsigned(format->Bmask),
-                kept == 640 * 480 ? "kept" : reversed == 640 * 480 ? "byte-reversed" : "changed",
+                kept == 640 * 480       ? "kept"
+                : reversed == 640 * 480 ? "byte-reversed"
+                                        : "changed",
                 640 * 480 - wrong);
     return wrong == 0;
 }
 
-} // namespace
+}   // namespace
 
 int main()
 {
@@ -72,8 +75,8 @@ int main()
     SDL_VideoDriverName(driver, sizeof driver);
     std::printf("video driver: %s\n", driver);
     bool ok = check("screen", screen);
-    SDL_Surface* reversed = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, 0x0000FF00u,
-                                                 0x00FF0000u, 0xFF000000u, 0);
+    SDL_Surface* reversed =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, 0x0000FF00u, 0x00FF0000u, 0xFF000000u, 0);
     ok = reversed && check("byte-reversed surface", reversed) && ok;
     SDL_Quit();
     return ok ? 0 : 1;

@@ -11,61 +11,74 @@
 #include "recording_driver.h"
 
 module_builder::module_builder(int channels, const std::string& tag_text)
-    : channel_count(channels), tag(tag_text) {}
+    : channel_count(channels), tag(tag_text)
+{}
 
-module_builder& module_builder::orders(std::initializer_list<int> patterns) {
+module_builder& module_builder::orders(std::initializer_list<int> patterns)
+{
     int i = 0;
-    for (int p : patterns) order_list[i++] = static_cast<uint8_t>(p);
+    for (int p : patterns)
+        order_list[i++] = static_cast<uint8_t>(p);
     length = i;
     return *this;
 }
 
-module_builder& module_builder::order(int index, int pattern) {
+module_builder& module_builder::order(int index, int pattern)
+{
     order_list[index] = static_cast<uint8_t>(pattern);
     return *this;
 }
 
-module_builder& module_builder::song_length(int value) {
+module_builder& module_builder::song_length(int value)
+{
     length = value;
     return *this;
 }
 
-module_builder& module_builder::restart(int order) {
+module_builder& module_builder::restart(int order)
+{
     restart_order = order;
     return *this;
 }
 
-module_builder& module_builder::sample(int n, const sample_header& header) {
+module_builder& module_builder::sample(int n, const sample_header& header)
+{
     headers[n] = header;
     return *this;
 }
 
-module_builder& module_builder::sample_data(int n, const std::vector<int8_t>& bytes) {
+module_builder& module_builder::sample_data(int n, const std::vector<int8_t>& bytes)
+{
     data[n] = bytes;
     data_set[n] = true;
     return *this;
 }
 
 module_builder& module_builder::cell(int pattern, int row, int channel, int sample, int period,
-                                     int command, int parameter) {
+                                     int command, int parameter)
+{
     cells.push_back({pattern, row, channel, sample, period, command, parameter});
     return *this;
 }
 
-module_builder& module_builder::note(int pattern, int row, int channel, int sample,
-                                     int note_index, int command, int parameter) {
+module_builder& module_builder::note(int pattern, int row, int channel, int sample, int note_index,
+                                     int command, int parameter)
+{
     const int period = note_index >= no_note ? 0 : period_table[0][note_index];
     return cell(pattern, row, channel, sample, period, command, parameter);
 }
 
 module_builder& module_builder::command(int pattern, int row, int channel, int command,
-                                        int parameter) {
+                                        int parameter)
+{
     return cell(pattern, row, channel, 0, 0, command, parameter);
 }
 
-std::vector<uint8_t> module_builder::build() const {
+std::vector<uint8_t> module_builder::build() const
+{
     int highest = 0;
-    for (uint8_t p : order_list) highest = p > highest ? p : highest;
+    for (uint8_t p : order_list)
+        highest = p > highest ? p : highest;
     const size_t pattern_size = static_cast<size_t>(channel_count) * 256;
     std::vector<uint8_t> image(1084 + (highest + 1) * pattern_size, 0);
 
@@ -85,10 +98,12 @@ std::vector<uint8_t> module_builder::build() const {
     image[950] = static_cast<uint8_t>(length);
     image[951] = static_cast<uint8_t>(restart_order);
     std::memcpy(image.data() + 952, order_list, 128);
-    for (int i = 0; i < 4; i++) image[1080 + i] = static_cast<uint8_t>(i < (int)tag.size() ? tag[i] : 0);
+    for (int i = 0; i < 4; i++)
+        image[1080 + i] = static_cast<uint8_t>(i < (int)tag.size() ? tag[i] : 0);
 
     for (const file_cell& c : cells) {
-        if (c.pattern > highest) continue;   // a pattern no order entry names is not written
+        if (c.pattern > highest)
+            continue;   // a pattern no order entry names is not written
         uint8_t* b = image.data() + 1084 + c.pattern * pattern_size +
                      (static_cast<size_t>(c.row) * channel_count + c.channel) * 4;
         b[0] = static_cast<uint8_t>((c.sample & 0xF0) | ((c.period >> 8) & 0x0F));
@@ -109,21 +124,25 @@ std::vector<uint8_t> module_builder::build() const {
 }
 
 module_buffer::module_buffer(const std::vector<uint8_t>& image, uint32_t padding)
-    : bytes(image), image_size(static_cast<uint32_t>(image.size())) {
+    : bytes(image), image_size(static_cast<uint32_t>(image.size()))
+{
     bytes.resize(image.size() + padding, 0);
 }
 
-void reset_player_for_test() {
+void reset_player_for_test()
+{
     recording_driver::install();
     module_loader_reset_state();
     replayer_reset_state();
     std::srand(1);
 }
 
-int load_for_test(module_buffer& buffer) {
+int load_for_test(module_buffer& buffer)
+{
     reset_player_for_test();
     const int taken = pt_takemod(buffer.data(), buffer.image_size, buffer.buffer_size());
-    if (taken) pt_reset();
+    if (taken)
+        pt_reset();
     recording_driver::clear();
     return taken;
 }

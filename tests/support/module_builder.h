@@ -9,8 +9,8 @@
 
 struct sample_header {
     int length_words = 0;
-    int finetune = 0;        // stored byte, low nibble used
-    int volume = 64;         // stored byte
+    int finetune = 0;   // stored byte, low nibble used
+    int volume = 64;    // stored byte
     int loop_start_words = 0;
     int loop_length_words = 1;
 };
@@ -28,8 +28,8 @@ public:
     // Sample data bytes; default byte i of sample n is (n * 16 + i) & 0x7F.
     module_builder& sample_data(int n, const std::vector<int8_t>& bytes);
     // A cell with a raw Amiga period (0 = none).
-    module_builder& cell(int pattern, int row, int channel, int sample, int period,
-                         int command = 0, int parameter = 0);
+    module_builder& cell(int pattern, int row, int channel, int sample, int period, int command = 0,
+                         int parameter = 0);
     // A cell with note index 0..83 of finetune row 0 (84 = no note).
     module_builder& note(int pattern, int row, int channel, int sample, int note_index,
                          int command = 0, int parameter = 0);
@@ -39,7 +39,9 @@ public:
     int channels() const { return channel_count; }
 
 private:
-    struct file_cell { int pattern, row, channel, sample, period, command, parameter; };
+    struct file_cell {
+        int pattern, row, channel, sample, period, command, parameter;
+    };
     int channel_count;
     std::string tag;
     int length = 1;

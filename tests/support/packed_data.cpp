@@ -26,7 +26,7 @@ bool get(FILE* file, uint32_t& v)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 int write_packed_data(const std::string& path)
 {
@@ -65,8 +65,8 @@ int read_packed_data(const std::string& path)
         uint32_t* words = static_cast<uint32_t*>(std::malloc(size_t(width) * height * 4 + 4));
         for (uint32_t k = 0; ok && k < width * height; ++k)
             ok = get(file, words[k]);
-        pictures[i] = picture{4, int32_t(width), int32_t(height),
-                              reinterpret_cast<uint8_t*>(words), {}};
+        pictures[i] =
+            picture{4, int32_t(width), int32_t(height), reinterpret_cast<uint8_t*>(words), {}};
     }
     for (int k = 0; ok && k < model_data_bytes / 4; ++k) {
         ok = get(file, v);

@@ -29,8 +29,9 @@ void emulate_fpscr_move(int, siginfo_t*, void* context)
     std::memcpy(&fpscr, &mc->fpregs.fpscr, sizeof fpscr);
     std::memcpy(&mc->fpregs.fpregs[rt], &fpscr, sizeof fpscr);
     if (ra != 24) {
-        uint64_t mode = rb & 3;                                   // mffscrni: immediate
-        if (ra == 22) std::memcpy(&mode, &mc->fpregs.fpregs[rb], sizeof mode);   // mffscrn
+        uint64_t mode = rb & 3;   // mffscrni: immediate
+        if (ra == 22)
+            std::memcpy(&mode, &mc->fpregs.fpregs[rb], sizeof mode);   // mffscrn
         fpscr = (fpscr & ~uint64_t{3}) | (mode & 3);
         std::memcpy(&mc->fpregs.fpscr, &fpscr, sizeof fpscr);
     }
@@ -45,6 +46,5 @@ const bool installed = [] {
     return sigaction(SIGILL, &action, nullptr) == 0;
 }();
 
-}  // namespace
+}   // namespace
 #endif
-

@@ -7,14 +7,14 @@
 #include <vector>
 
 struct driver_call {
-    std::string op;          // operation name, e.g. "set_period"
-    int channel;             // channel selected when the call came (-1 before any select)
-    int64_t args[6];         // integer arguments in order; unused ones 0
-    const int8_t* data;      // add_sample's data pointer, else null
-    int32_t order;           // the replayer's order, row and tick when the call came
+    std::string op;       // operation name, e.g. "set_period"
+    int channel;          // channel selected when the call came (-1 before any select)
+    int64_t args[6];      // integer arguments in order; unused ones 0
+    const int8_t* data;   // add_sample's data pointer, else null
+    int32_t order;        // the replayer's order, row and tick when the call came
     uint32_t row;
     uint32_t tick;
-    std::string text() const;  // "set_period(428)"
+    std::string text() const;   // "set_period(428)"
 };
 
 namespace recording_driver {
@@ -29,4 +29,4 @@ std::vector<std::string> channel_trace(int channel);
 // First argument of every `op` call that acted on `channel`, in order.
 std::vector<int64_t> values(const std::string& op, int channel);
 
-}  // namespace recording_driver
+}   // namespace recording_driver

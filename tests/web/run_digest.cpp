@@ -63,7 +63,7 @@ int dump_frame(const std::string& path)
     return std::fclose(out) == 0 && ok ? 0 : -1;
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -14,9 +14,25 @@ namespace {
 
 // Every option; `takes_value` tells the ones with a value from the flags.
 enum option_id {
-    opt_data, opt_fps, opt_scale, opt_from, opt_from_ms, opt_to, opt_to_ms, opt_video,
-    opt_frames, opt_wav, opt_frame_at_ms, opt_png, opt_contact_sheet, opt_module, opt_seconds,
-    opt_hd, opt_quiet, opt_info, opt_count
+    opt_data,
+    opt_fps,
+    opt_scale,
+    opt_from,
+    opt_from_ms,
+    opt_to,
+    opt_to_ms,
+    opt_video,
+    opt_frames,
+    opt_wav,
+    opt_frame_at_ms,
+    opt_png,
+    opt_contact_sheet,
+    opt_module,
+    opt_seconds,
+    opt_hd,
+    opt_quiet,
+    opt_info,
+    opt_count
 };
 
 struct option_name {
@@ -25,26 +41,25 @@ struct option_name {
 };
 
 constexpr option_name option_names[opt_count] = {
-    {"--data", true},      {"--fps", true},         {"--scale", true},
-    {"--from", true},      {"--from-ms", true},     {"--to", true},
-    {"--to-ms", true},     {"--video", true},       {"--frames", true},
-    {"--wav", true},       {"--frame-at-ms", true}, {"--png", true},
-    {"--contact-sheet", true}, {"--module", true},  {"--seconds", true},
-    {"--hd", false},       {"--quiet", false},      {"--info", false},
+    {"--data", true},          {"--fps", true},    {"--scale", true},       {"--from", true},
+    {"--from-ms", true},       {"--to", true},     {"--to-ms", true},       {"--video", true},
+    {"--frames", true},        {"--wav", true},    {"--frame-at-ms", true}, {"--png", true},
+    {"--contact-sheet", true}, {"--module", true}, {"--seconds", true},     {"--hd", false},
+    {"--quiet", false},        {"--info", false},
 };
 
 // Which options each mode accepts, besides the one that selects it.
 constexpr bool allowed[4][opt_count] = {
     // data fps scale from fromms to toms video frames wav frameat png sheet module secs hd quiet
     // info
-    {true, true, true, true, true, true, true, true, true, true, false, false, false, false, false, true, true,
-     false},
-    {true, true, true, false, false, false, false, false, false, false, true, true, false, false, false, true, true,
-     false},
-    {true, true, false, false, false, false, false, false, false, false, false, false, true, false, false, false, true,
-     false},
-    {false, false, false, false, false, false, false, false, false, true, false, false, false, true, true, false, true,
-     true},
+    {true, true, true, true, true, true, true, true, true, true, false, false, false, false, false,
+     true, true, false},
+    {true, true, true, false, false, false, false, false, false, false, true, true, false, false,
+     false, true, true, false},
+    {true, true, false, false, false, false, false, false, false, false, false, false, true, false,
+     false, false, true, false},
+    {false, false, false, false, false, false, false, false, false, true, false, false, false, true,
+     true, false, true, true},
 };
 
 // A whole decimal number in [low, high]; the text must hold nothing else.
@@ -75,7 +90,7 @@ bool parse_seconds(const char* text, uint64_t& frames)
     return frames > 0;
 }
 
-} // namespace
+}   // namespace
 
 bool valid_position(uint32_t position)
 {
@@ -172,7 +187,8 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
     const int position_options[2] = {opt_from, opt_to};
     for (int id : position_options)
         if (seen[id]) {
-            if (!parse_number(values[id], 0, last_clock_position, v) || !valid_position(uint32_t(v))) {
+            if (!parse_number(values[id], 0, last_clock_position, v) ||
+                !valid_position(uint32_t(v))) {
                 error = std::string(option_names[id].name) +
                         " takes a music position, order * 100 + row with a row from 0 to 63";
                 return status_usage;
@@ -187,9 +203,9 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
                         " takes milliseconds, a whole number from 0 to 9999998";
                 return status_usage;
             }
-            (id == opt_from_ms ? options.from_ms : id == opt_to_ms ? options.to_ms
-                                                                    : options.frame_at_ms) =
-                uint32_t(v);
+            (id == opt_from_ms ? options.from_ms
+             : id == opt_to_ms ? options.to_ms
+                               : options.frame_at_ms) = uint32_t(v);
         }
     options.has_from_position = seen[opt_from];
     options.has_from_ms = seen[opt_from_ms];

@@ -15,8 +15,8 @@ struct capture_options {
     capture_mode mode = capture_mode::render;
     std::string data_dir = "data";
     int fps = 60;
-    int scale = 2;                    // 1 = 320x240 work frame, 2 = 640x480 screen, 3, 4
-    bool hd = false;                  // 1920x1080 with the picture between black bars
+    int scale = 2;     // 1 = 320x240 work frame, 2 = 640x480 screen, 3, 4
+    bool hd = false;   // 1920x1080 with the picture between black bars
     // Range. Positions are inclusive at both ends; times are [from_ms, to_ms).
     bool has_from_position = false, has_from_ms = false;
     bool has_to_position = false, has_to_ms = false;
@@ -25,8 +25,8 @@ struct capture_options {
     uint32_t frame_at_ms = 0;
     std::string video, frames_dir, wav, png, contact_sheet, module_file;
     bool has_seconds = false;
-    uint64_t seconds_frames = 0;      // --seconds as 44100 Hz sample frames, rounded
-    bool module_info = false;         // --info: print the module's summary, write nothing
+    uint64_t seconds_frames = 0;   // --seconds as 44100 Hz sample frames, rounded
+    bool module_info = false;      // --info: print the module's summary, write nothing
     bool quiet = false;
     bool help = false;
 };

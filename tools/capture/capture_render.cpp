@@ -21,10 +21,10 @@ namespace {
 struct render_outputs {
     wav_writer wav;
     bool wav_open = false;
-    std::string wav_path;           // the WAV asked for, or the video's temporary sound
+    std::string wav_path;   // the WAV asked for, or the video's temporary sound
     bool wav_is_temporary = false;
-    bool wav_in_place = false;      // the WAV asked for is a device, a FIFO or "-"
-    output_file video;              // the MP4, before the encoder takes it over
+    bool wav_in_place = false;   // the WAV asked for is a device, a FIFO or "-"
+    output_file video;           // the MP4, before the encoder takes it over
     bool video_open = false;
     video_encoder encoder;
     bool encoder_open = false;
@@ -99,7 +99,7 @@ bool range_over(const capture_options& o, int32_t position, uint32_t now)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 int report_failure(const std::string& text)
 {
@@ -240,8 +240,8 @@ int run_frame_at(const capture_options& o)
     for (uint64_t k = 0;; ++k) {
         if (capture_interrupted)
             return report_failure("interrupted; nothing was kept");
-        const uint32_t now = virtual_frame_ms(k, o.fps) < o.frame_at_ms ? virtual_frame_ms(k, o.fps)
-                                                                     : o.frame_at_ms;
+        const uint32_t now =
+            virtual_frame_ms(k, o.fps) < o.frame_at_ms ? virtual_frame_ms(k, o.fps) : o.frame_at_ms;
         if (demo_audio_until(session, now, error) != 0)
             return report_failure(error);
         virtual_run_frame(session.run, now);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int columns = 4;
 constexpr int gap = 4;
-constexpr int label_size = 2;                       // font pixels are 2x2
+constexpr int label_size = 2;   // font pixels are 2x2
 constexpr int label_band = label_glyph_height * label_size + 8;
 constexpr int cell_width = frame_width + gap;
 constexpr int cell_height = frame_height + label_band + gap;
@@ -48,7 +48,7 @@ std::string upper(std::string s)
     return s;
 }
 
-} // namespace
+}   // namespace
 
 std::vector<sheet_tile> sheet_tiles(const overlay_entry* table)
 {
@@ -67,8 +67,9 @@ std::vector<sheet_tile> sheet_tiles(const overlay_entry* table)
             }
         tiles.push_back({middle, "OVERLAY " + std::to_string(n) + " " + upper(name)});
     }
-    std::stable_sort(tiles.begin(), tiles.end(),
-                     [](const sheet_tile& a, const sheet_tile& b) { return a.position < b.position; });
+    std::stable_sort(tiles.begin(), tiles.end(), [](const sheet_tile& a, const sheet_tile& b) {
+        return a.position < b.position;
+    });
     return tiles;
 }
 

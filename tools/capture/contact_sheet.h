@@ -9,8 +9,8 @@
 #include "demo/overlay.h"
 
 struct sheet_tile {
-    uint32_t position;       // the first frame at or after this position is taken
-    std::string label;       // what the tile shows; the frame's position is added
+    uint32_t position;   // the first frame at or after this position is taken
+    std::string label;   // what the tile shows; the frame's position is added
 };
 
 // The tiles: each scene at a position chosen to show it well, and each overlay entry at

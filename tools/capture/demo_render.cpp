@@ -22,7 +22,8 @@ int tape_take(audio_tape& tape, const int16_t* samples, uint64_t frames, std::st
         // Keep the newest two buffers: the range starts no earlier than that.
         if (tape.kept_frames + frames > 2 * device_buffer_frames) {
             const uint64_t drop = tape.kept_frames + frames - 2 * device_buffer_frames;
-            std::memmove(tape.kept, tape.kept + drop * 2, size_t(tape.kept_frames - drop) * bytes_per_frame);
+            std::memmove(tape.kept, tape.kept + drop * 2,
+                         size_t(tape.kept_frames - drop) * bytes_per_frame);
             tape.kept_start += drop;
             tape.kept_frames -= drop;
         }
@@ -37,7 +38,7 @@ int tape_take(audio_tape& tape, const int16_t* samples, uint64_t frames, std::st
     return wav_write(*tape.wav, samples + (from - first) * 2, to - from, error);
 }
 
-} // namespace
+}   // namespace
 
 uint64_t frame_first_sample(uint64_t k, int fps) { return k * output_rate / uint64_t(fps); }
 
@@ -74,7 +75,7 @@ void tape_sink(const int16_t* samples, int frames, void* user)
         sink.status = tape_take(*sink.tape, samples, uint64_t(frames), *sink.error);
 }
 
-} // namespace
+}   // namespace
 
 int demo_audio_until(demo_session& session, uint32_t ms, std::string& error)
 {

@@ -11,18 +11,18 @@
 // Keeps the rendered sound and writes the part inside [begin, end) (output_rate frames) to
 // a WAV. Until `begin` is known the last two buffers are kept.
 struct audio_tape {
-    wav_writer* wav = nullptr;      // null: the sound is rendered but not kept
+    wav_writer* wav = nullptr;   // null: the sound is rendered but not kept
     bool begin_known = false;
     uint64_t begin = 0, end = UINT64_MAX;
-    uint64_t rendered = 0;          // frames rendered since the start
-    uint64_t kept_start = 0;        // frame index of kept[0]
+    uint64_t rendered = 0;     // frames rendered since the start
+    uint64_t kept_start = 0;   // frame index of kept[0]
     int16_t kept[2 * device_buffer_frames * 2] = {};
     uint64_t kept_frames = 0;
 };
 
 struct demo_session {
     int fps = 60;
-    virtual_run run;           // frame-loop state and the device's buffer count
+    virtual_run run;   // frame-loop state and the device's buffer count
     audio_tape tape;
 };
 

@@ -21,7 +21,7 @@ inline void put_rgb(uint8_t* at, uint32_t word)
     at[2] = uint8_t(word);
 }
 
-} // namespace
+}   // namespace
 
 void frame_to_rgb(const uint32_t* frame, int scale, rgb_image& out)
 {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "audio/audio_format.h"
+#include "audio/mixer.h"
 #include "capture_render.h"
 #include "demo/demo_data.h"
 #include "host/virtual_host.h"
@@ -16,7 +17,6 @@
 #include "player/position_clock.h"
 #include "player/replayer.h"
 #include "player/sound_driver.h"
-#include "audio/mixer.h"
 
 namespace {
 
@@ -105,11 +105,11 @@ struct rows_noted {
     ~rows_noted() { sound_driver.select_channel = next_select_channel; }
 };
 
-} // namespace
+}   // namespace
 
-int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
-                  uint64_t frames_wanted, uint64_t cap_frames, wav_writer* wav,
-                  std::vector<int16_t>* samples, module_result& result, std::string& error)
+int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uint64_t frames_wanted,
+                  uint64_t cap_frames, wav_writer* wav, std::vector<int16_t>* samples,
+                  module_result& result, std::string& error)
 {
     result = module_result();
     host_use_virtual();
@@ -217,7 +217,7 @@ std::string length_text(uint64_t frames)
     return text;
 }
 
-} // namespace
+}   // namespace
 
 std::string module_info_text(const uint8_t* image)
 {
@@ -256,9 +256,8 @@ std::string module_info_text(const uint8_t* image)
         const int finetune = sample_finetune[n] < 8 ? sample_finetune[n] : sample_finetune[n] - 16;
         std::snprintf(line, sizeof line, "%6d  %-22s  %6d  %10d  %11d  %6d  %+8d%s\n", n,
                       ("\"" + name + "\"").c_str(), int(sample_length[n]),
-                      int(sample_loop_start[n]), int(sample_loop_length[n]),
-                      int(sample_volume[n]), finetune,
-                      sample_loop_length[n] > 2 ? "" : "  (no loop)");
+                      int(sample_loop_start[n]), int(sample_loop_length[n]), int(sample_volume[n]),
+                      finetune, sample_loop_length[n] > 2 ? "" : "  (no loop)");
         out += line;
     }
     return out;

@@ -18,25 +18,25 @@
 constexpr uint64_t module_cap_frames = 3600ull * output_rate;
 
 enum class module_end {
-    asked,     // the frames asked for were rendered
-    repeated,  // play came back to a played row in the same loop state: end_order, end_row
-    frozen,    // F00 froze the song on end_order, end_row
-    capped,    // the cap was reached first
+    asked,      // the frames asked for were rendered
+    repeated,   // play came back to a played row in the same loop state: end_order, end_row
+    frozen,     // F00 froze the song on end_order, end_row
+    capped,     // the cap was reached first
 };
 
 struct module_result {
-    uint64_t frames = 0;          // 44100 Hz stereo frames rendered
+    uint64_t frames = 0;   // 44100 Hz stereo frames rendered
     module_end end = module_end::asked;
-    int32_t end_order = -1;       // the repeated or frozen row, not rendered
+    int32_t end_order = -1;   // the repeated or frozen row, not rendered
     int32_t end_row = -1;
 };
 
 // Resets the player, loads `image` (played in place) and renders it. `frames_wanted` 0
 // means until the song ends, at most `cap_frames`. Samples go to `wav` and/or `samples`
 // when given; with neither the voices only advance. 0, or -1 with `error` set.
-int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size,
-                  uint64_t frames_wanted, uint64_t cap_frames, wav_writer* wav,
-                  std::vector<int16_t>* samples, module_result& result, std::string& error);
+int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uint64_t frames_wanted,
+                  uint64_t cap_frames, wav_writer* wav, std::vector<int16_t>* samples,
+                  module_result& result, std::string& error);
 
 // Why the render ended, in words: "row 12 of order 3 again", "frozen by F00 at order 27
 // row 49", "as asked", or the cap.

@@ -101,7 +101,7 @@ int publish_in_place(const output_file& out, std::string& error)
     return status;
 }
 
-} // namespace
+}   // namespace
 
 bool output_in_place(const std::string& path)
 {
@@ -137,8 +137,8 @@ int output_open(output_file& out, const std::string& path, std::string& error)
     const char* tmp = std::getenv("TMPDIR");
     std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/veskarra-capture-XXXXXX";
     if (!mkdtemp(&dir[0])) {
-        error = "cannot write " + path + ": no temporary folder in " + dir.substr(0, dir.rfind('/')) +
-                ": " + std::strerror(errno);
+        error = "cannot write " + path + ": no temporary folder in " +
+                dir.substr(0, dir.rfind('/')) + ": " + std::strerror(errno);
         return -1;
     }
     out.staging_dir = dir;
@@ -203,7 +203,9 @@ void discard_part(const std::string& path)
 bool can_create(const std::string& path, std::string& error)
 {
     const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
     struct stat info = {};
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         error = "cannot write " + path + ": folder " + folder + " does not exist";

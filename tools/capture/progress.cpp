@@ -20,13 +20,14 @@ void print_line(progress_meter& meter, int32_t position, uint64_t frames, uint32
 {
     const double elapsed = seconds_now() - meter.started;
     const double speed = elapsed > 0.0 ? double(now_ms) / 1000.0 / elapsed : 0.0;
-    std::fprintf(stderr, "\rposition %4d %-10s  frames %6llu  demo time %3u:%02u.%01u  %5.1fx real time%s",
+    std::fprintf(stderr,
+                 "\rposition %4d %-10s  frames %6llu  demo time %3u:%02u.%01u  %5.1fx real time%s",
                  int(position), scene_name(uint32_t(position)), (unsigned long long)frames,
                  now_ms / 60000, now_ms / 1000 % 60, now_ms / 100 % 10, speed, end);
     std::fflush(stderr);
 }
 
-} // namespace
+}   // namespace
 
 const char* scene_name(uint32_t position) { return scene_spans[scene_at(position)].name; }
 
@@ -51,8 +52,7 @@ void progress_show(progress_meter& meter, int32_t position, uint64_t frames_writ
     print_line(meter, position, frames_written, now_ms, "");
 }
 
-void progress_end(progress_meter& meter, int32_t position, uint64_t frames_written,
-                  uint32_t now_ms)
+void progress_end(progress_meter& meter, int32_t position, uint64_t frames_written, uint32_t now_ms)
 {
     if (meter.quiet)
         return;

@@ -5,7 +5,7 @@
 
 struct progress_meter {
     bool quiet = false;
-    double started = 0.0;     // monotonic seconds at the start
+    double started = 0.0;   // monotonic seconds at the start
     double last_shown = -1.0;
     bool shown = false;
 };

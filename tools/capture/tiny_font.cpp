@@ -33,7 +33,7 @@ constexpr glyph glyphs[] = {
 
 constexpr uint16_t unknown_glyph = rows(7, 5, 5, 5, 7) ^ rows(0, 0, 2, 0, 0);
 
-} // namespace
+}   // namespace
 
 uint16_t glyph_bits(char c)
 {
@@ -52,14 +52,16 @@ void draw_text(rgb_image& image, int x, int y, int size, const char* text, uint3
         const int left = x + n * (label_glyph_width + 1) * size;
         for (int gy = 0; gy < label_glyph_height; ++gy)
             for (int gx = 0; gx < label_glyph_width; ++gx) {
-                if (!(bits >> ((label_glyph_height - 1 - gy) * 3 + (label_glyph_width - 1 - gx)) & 1))
+                if (!(bits >> ((label_glyph_height - 1 - gy) * 3 + (label_glyph_width - 1 - gx)) &
+                      1))
                     continue;
                 for (int py = 0; py < size; ++py)
                     for (int px = 0; px < size; ++px) {
                         const int ix = left + gx * size + px, iy = y + gy * size + py;
                         if (ix < 0 || iy < 0 || ix >= image.width || iy >= image.height)
                             continue;
-                        uint8_t* at = &image.rgb[(size_t(iy) * size_t(image.width) + size_t(ix)) * 3];
+                        uint8_t* at =
+                            &image.rgb[(size_t(iy) * size_t(image.width) + size_t(ix)) * 3];
                         at[0] = uint8_t(rgb >> 16);
                         at[1] = uint8_t(rgb >> 8);
                         at[2] = uint8_t(rgb);

@@ -61,10 +61,10 @@ int wait_ok(pid_t pid)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-const std::vector<std::string> quiet_args = {"ffmpeg", "-hide_banner", "-loglevel", "error",
-                                             "-nostdin", "-y"};
+const std::vector<std::string> quiet_args = {"ffmpeg", "-hide_banner", "-loglevel",
+                                             "error",  "-nostdin",     "-y"};
 
-} // namespace
+}   // namespace
 
 bool ffmpeg_available()
 {
@@ -90,8 +90,8 @@ bool ffmpeg_available()
     return false;
 }
 
-int encoder_start(video_encoder& encoder, const output_file& out, int width, int height,
-                  int fps, std::string& error)
+int encoder_start(video_encoder& encoder, const output_file& out, int width, int height, int fps,
+                  std::string& error)
 {
     encoder.out = out;
     encoder.video_only = out.part + "-video.mkv";
@@ -99,14 +99,37 @@ int encoder_start(video_encoder& encoder, const output_file& out, int width, int
     // 960x720 at 60, never below 3.1 Mbit/s at 720 lines; the grain needs the bits.
     const long long kbps = (long long)width * height * (fps > 30 ? fps : 30) * 15 / 100000;
     std::vector<std::string> args = quiet_args;
-    const std::vector<std::string> rest = {
-        "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", std::to_string(width) + "x" + std::to_string(height),
-        "-framerate", std::to_string(fps), "-i", "pipe:0",
-        "-c:v", "libx264", "-preset", "medium", "-b:v", std::to_string(kbps) + "k",
-        "-maxrate", std::to_string(2 * kbps) + "k", "-bufsize", std::to_string(2 * kbps) + "k",
-        "-pix_fmt", "yuv420p",
-        "-fflags", "+bitexact", "-flags:v", "+bitexact", "-map_metadata", "-1",
-        "-f", "matroska", encoder.video_only};
+    const std::vector<std::string> rest = {"-f",
+                                           "rawvideo",
+                                           "-pix_fmt",
+                                           "rgb24",
+                                           "-s",
+                                           std::to_string(width) + "x" + std::to_string(height),
+                                           "-framerate",
+                                           std::to_string(fps),
+                                           "-i",
+                                           "pipe:0",
+                                           "-c:v",
+                                           "libx264",
+                                           "-preset",
+                                           "medium",
+                                           "-b:v",
+                                           std::to_string(kbps) + "k",
+                                           "-maxrate",
+                                           std::to_string(2 * kbps) + "k",
+                                           "-bufsize",
+                                           std::to_string(2 * kbps) + "k",
+                                           "-pix_fmt",
+                                           "yuv420p",
+                                           "-fflags",
+                                           "+bitexact",
+                                           "-flags:v",
+                                           "+bitexact",
+                                           "-map_metadata",
+                                           "-1",
+                                           "-f",
+                                           "matroska",
+                                           encoder.video_only};
     args.insert(args.end(), rest.begin(), rest.end());
     encoder.pid = spawn_ffmpeg(args, &encoder.pipe_fd);
     if (encoder.pid < 0) {
@@ -146,11 +169,31 @@ int encoder_finish(video_encoder& encoder, const std::string& wav_path, std::str
         return -1;
     }
     std::vector<std::string> args = quiet_args;
-    const std::vector<std::string> rest = {
-        "-i", encoder.video_only, "-i", wav_path, "-map", "0:v", "-map", "1:a",
-        "-c:v", "copy", "-c:a", "aac", "-b:a", "192k",
-        "-fflags", "+bitexact", "-flags:a", "+bitexact", "-map_metadata", "-1",
-        "-movflags", "+faststart", "-f", "mp4", encoder.out.part};
+    const std::vector<std::string> rest = {"-i",
+                                           encoder.video_only,
+                                           "-i",
+                                           wav_path,
+                                           "-map",
+                                           "0:v",
+                                           "-map",
+                                           "1:a",
+                                           "-c:v",
+                                           "copy",
+                                           "-c:a",
+                                           "aac",
+                                           "-b:a",
+                                           "192k",
+                                           "-fflags",
+                                           "+bitexact",
+                                           "-flags:a",
+                                           "+bitexact",
+                                           "-map_metadata",
+                                           "-1",
+                                           "-movflags",
+                                           "+faststart",
+                                           "-f",
+                                           "mp4",
+                                           encoder.out.part};
     args.insert(args.end(), rest.begin(), rest.end());
     encoder.pid = spawn_ffmpeg(args, nullptr);
     const int muxed = encoder.pid >= 0 && wait_ok(encoder.pid);

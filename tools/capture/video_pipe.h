@@ -10,8 +10,8 @@
 #include "output_file.h"
 
 struct video_encoder {
-    output_file out;             // the final .mp4 and its temporary name
-    std::string video_only;      // temporary H.264 stream in Matroska, beside out.part
+    output_file out;          // the final .mp4 and its temporary name
+    std::string video_only;   // temporary H.264 stream in Matroska, beside out.part
     pid_t pid = -1;
     int pipe_fd = -1;
 };
@@ -20,8 +20,8 @@ struct video_encoder {
 bool ffmpeg_available();
 // Starts encoding into `out`, opened with output_open; from here on the encoder owns it.
 // 0, or -1 with `error` set.
-int encoder_start(video_encoder& encoder, const output_file& out, int width, int height,
-                  int fps, std::string& error);
+int encoder_start(video_encoder& encoder, const output_file& out, int width, int height, int fps,
+                  std::string& error);
 int encoder_write(video_encoder& encoder, const rgb_image& image, std::string& error);
 // Ends the video stream, adds the sound from `wav_path` and publishes the MP4.
 int encoder_finish(video_encoder& encoder, const std::string& wav_path, std::string& error);

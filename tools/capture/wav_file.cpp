@@ -32,7 +32,7 @@ int fail(wav_writer& wav, std::string& error, const char* what)
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 void wav_header(uint64_t frames, uint8_t header[44])
 {
@@ -40,13 +40,13 @@ void wav_header(uint64_t frames, uint8_t header[44])
     std::memcpy(header, "RIFF", 4);
     put32(header + 4, 36 + data_bytes);
     std::memcpy(header + 8, "WAVEfmt ", 8);
-    put32(header + 16, 16);          // format chunk size
-    put16(header + 20, 1);           // integer PCM
-    put16(header + 22, 2);           // channels
+    put32(header + 16, 16);                              // format chunk size
+    put16(header + 20, 1);                               // integer PCM
+    put16(header + 22, 2);                               // channels
     put32(header + 24, output_rate);                     // frames a second
     put32(header + 28, output_rate * bytes_per_frame);   // bytes a second
     put16(header + 32, bytes_per_frame);                 // bytes a frame
-    put16(header + 34, 16);          // bits a sample
+    put16(header + 34, 16);                              // bits a sample
     std::memcpy(header + 36, "data", 4);
     put32(header + 40, data_bytes);
 }

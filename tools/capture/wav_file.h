@@ -9,10 +9,10 @@
 #include "output_file.h"
 
 struct wav_writer {
-    std::string path;          // final name
-    output_file out;           // the final name and the temporary one
-    std::FILE* file = nullptr; // open on the temporary name
-    uint64_t frames = 0;       // stereo frames written so far
+    std::string path;            // final name
+    output_file out;             // the final name and the temporary one
+    std::FILE* file = nullptr;   // open on the temporary name
+    uint64_t frames = 0;         // stereo frames written so far
 };
 
 constexpr uint64_t wav_max_frames = (0xFFFFFFFFull - 36) / 4;

@@ -12,9 +12,11 @@ constexpr double det_pi = 3.14159265358979323846;
 inline double det_sin(double x)
 {
     double k = double(static_cast<long long>(x / (2.0 * det_pi) + (x >= 0 ? 0.5 : -0.5)));
-    x -= k * 2.0 * det_pi;                       // now in [-pi, pi]
-    if (x > det_pi / 2) x = det_pi - x;
-    if (x < -det_pi / 2) x = -det_pi - x;
+    x -= k * 2.0 * det_pi;   // now in [-pi, pi]
+    if (x > det_pi / 2)
+        x = det_pi - x;
+    if (x < -det_pi / 2)
+        x = -det_pi - x;
     double x2 = x * x, term = x, sum = x;
     for (int n = 1; n <= 7; ++n) {
         term *= -x2 / double((2 * n) * (2 * n + 1));

@@ -64,11 +64,12 @@ const glyph glyphs[] = {
     {'=', {0x00, 0x00, 0x1F, 0x00, 0x1F, 0x00, 0x00}},
 };
 
-} // namespace
+}   // namespace
 
 bool glyph_rows(char c, uint8_t rows[glyph_height])
 {
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (c >= 'a' && c <= 'z')
+        c = char(c - 'a' + 'A');
     for (const glyph& g : glyphs)
         if (g.c == c) {
             std::memcpy(rows, g.rows, glyph_height);
@@ -92,14 +93,15 @@ void mask_text_xy(mask& m, const char* text, float x, float y, float sx, float s
         float gx = x + float(i) * (glyph_width + 1) * sx;
         for (int r = 0; r < glyph_height; ++r)
             for (int c = 0; c < glyph_width; ++c) {
-                if (!(rows[r] & (0x10 >> c))) continue;
+                if (!(rows[r] & (0x10 >> c)))
+                    continue;
                 // Each font pixel is a parallelogram sheared by the slant.
                 float top = y + r * sy, bottom = top + sy;
                 float shear_top = slant * float(glyph_height - r);
                 float shear_bottom = slant * float(glyph_height - r - 1);
                 float left = gx + c * sx;
-                float quad[8] = {left + shear_top, top, left + sx + shear_top, top,
-                                 left + sx + shear_bottom, bottom, left + shear_bottom, bottom};
+                float quad[8] = {left + shear_top,         top,    left + sx + shear_top, top,
+                                 left + sx + shear_bottom, bottom, left + shear_bottom,   bottom};
                 mask_polygon(m, quad, 4);
             }
     }

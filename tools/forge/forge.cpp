@@ -13,7 +13,8 @@
 static bool write_file(const std::string& path, const void* data, size_t size)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     bool ok = std::fwrite(data, 1, size, f) == size;
     ok = (std::fclose(f) == 0) && ok;
     return ok;
@@ -23,7 +24,8 @@ static bool write_file(const std::string& path, const void* data, size_t size)
 static void make_dirs(const std::string& dir)
 {
     for (size_t i = 1; i <= dir.size(); ++i)
-        if (i == dir.size() || dir[i] == '/') mkdir(dir.substr(0, i).c_str(), 0755);
+        if (i == dir.size() || dir[i] == '/')
+            mkdir(dir.substr(0, i).c_str(), 0755);
 }
 
 int forge_data(const std::string& dir)

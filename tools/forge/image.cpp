@@ -2,14 +2,16 @@
 #include "image.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
 #include <png.h>
 
 uint8_t to_byte(float v)
 {
-    if (!(v > 0.0f)) return 0;
-    if (v >= 255.0f) return 255;
+    if (!(v > 0.0f))
+        return 0;
+    if (v >= 255.0f)
+        return 255;
     return uint8_t(v + 0.5f);
 }
 
@@ -21,7 +23,8 @@ rgba mix(rgba a, rgba b, float t)
 
 void image::set(int x, int y, rgba c)
 {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return;
     uint8_t* p = at(x, y);
     p[0] = to_byte(c.r);
     p[1] = to_byte(c.g);
@@ -31,9 +34,11 @@ void image::set(int x, int y, rgba c)
 
 void image::paint(int x, int y, rgba c, float k)
 {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return;
     float sa = std::min(1.0f, std::max(0.0f, k * c.a / 255.0f));
-    if (sa <= 0.0f) return;
+    if (sa <= 0.0f)
+        return;
     uint8_t* p = at(x, y);
     float da = p[3] / 255.0f;
     float oa = sa + da * (1.0f - sa);
@@ -50,12 +55,14 @@ void image::paint(int x, int y, rgba c, float k)
 void image::fill(rgba c)
 {
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) set(x, y, c);
+        for (int x = 0; x < width; ++x)
+            set(x, y, c);
 }
 
 void mask::add(int x, int y, float k)
 {
-    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return;
     float& d = ref(x, y);
     d = std::min(1.0f, d + k);
 }
@@ -71,8 +78,10 @@ static void supersample(mask& m, float x0, float y0, float x1, float y1, Inside 
             int hits = 0;
             for (int sy = 0; sy < 4; ++sy)
                 for (int sx = 0; sx < 4; ++sx)
-                    if (inside(x + (sx + 0.5f) * 0.25f, y + (sy + 0.5f) * 0.25f)) ++hits;
-            if (hits) m.add(x, y, hits / 16.0f);
+                    if (inside(x + (sx + 0.5f) * 0.25f, y + (sy + 0.5f) * 0.25f))
+                        ++hits;
+            if (hits)
+                m.add(x, y, hits / 16.0f);
         }
 }
 
@@ -103,7 +112,8 @@ void mask_polygon(mask& m, const float* xy, int points)
         bool in = false;
         for (int i = 0, j = points - 1; i < points; j = i++) {
             float xi = xy[2 * i], yi = xy[2 * i + 1], xj = xy[2 * j], yj = xy[2 * j + 1];
-            if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi) in = !in;
+            if ((yi > py) != (yj > py) && px < (xj - xi) * (py - yi) / (yj - yi) + xi)
+                in = !in;
         }
         return in;
     });
@@ -111,14 +121,16 @@ void mask_polygon(mask& m, const float* xy, int points)
 
 void blur(mask& m, int r, int passes)
 {
-    if (r <= 0) return;
+    if (r <= 0)
+        return;
     std::vector<float> tmp(m.v.size());
     float norm = 1.0f / float(2 * r + 1);
     for (int pass = 0; pass < passes; ++pass) {
         for (int y = 0; y < m.height; ++y)
             for (int x = 0; x < m.width; ++x) {
                 float s = 0;
-                for (int k = -r; k <= r; ++k) s += m.get(x + k, y);
+                for (int k = -r; k <= r; ++k)
+                    s += m.get(x + k, y);
                 tmp[size_t(y) * m.width + x] = s * norm;
             }
         for (int y = 0; y < m.height; ++y)
@@ -126,7 +138,8 @@ void blur(mask& m, int r, int passes)
                 float s = 0;
                 for (int k = -r; k <= r; ++k) {
                     int yy = y + k;
-                    if (yy >= 0 && yy < m.height) s += tmp[size_t(yy) * m.width + x];
+                    if (yy >= 0 && yy < m.height)
+                        s += tmp[size_t(yy) * m.width + x];
                 }
                 m.v[size_t(y) * m.width + x] = s * norm;
             }
@@ -141,7 +154,8 @@ mask dilate(const mask& m, int r)
             float best = 0;
             for (int dy = -r; dy <= r; ++dy)
                 for (int dx = -r; dx <= r; ++dx)
-                    if (dx * dx + dy * dy <= r * r + r) best = std::max(best, m.get(x + dx, y + dy));
+                    if (dx * dx + dy * dy <= r * r + r)
+                        best = std::max(best, m.get(x + dx, y + dy));
             out.ref(x, y) = best;
         }
     return out;
@@ -155,7 +169,8 @@ void paint_mask(image& img, const mask& m, rgba c)
 int write_png(const std::string& path, const image& img)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return -1;
+    if (!f)
+        return -1;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {

@@ -31,7 +31,8 @@ struct mask {
     mask(int w, int h) : width(w), height(h), v(size_t(w) * h, 0.0f) {}
     float get(int x, int y) const
     {
-        if (x < 0 || y < 0 || x >= width || y >= height) return 0.0f;
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            return 0.0f;
         return v[size_t(y) * width + x];
     }
     float& ref(int x, int y) { return v[size_t(y) * width + x]; }
@@ -54,13 +55,13 @@ mask dilate(const mask& m, int r);
 // Paints every pixel of the mask over the canvas with colour c scaled by the coverage.
 void paint_mask(image& img, const mask& m, rgba c);
 // Same, with the colour chosen per pixel.
-template <typename F>
-void paint_mask_with(image& img, const mask& m, F colour)
+template <typename F> void paint_mask_with(image& img, const mask& m, F colour)
 {
     for (int y = 0; y < img.height && y < m.height; ++y)
         for (int x = 0; x < img.width && x < m.width; ++x) {
             float k = m.v[size_t(y) * m.width + x];
-            if (k > 0.0f) img.paint(x, y, colour(x, y), k);
+            if (k > 0.0f)
+                img.paint(x, y, colour(x, y), k);
         }
 }
 

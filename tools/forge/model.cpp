@@ -15,7 +15,10 @@ struct vec3 {
 };
 
 vec3 sub(vec3 a, vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-vec3 cross(vec3 a, vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+vec3 cross(vec3 a, vec3 b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 double dot(vec3 a, vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 struct builder {
@@ -36,8 +39,10 @@ struct builder {
     // Triangle turned so its normal points away from `inside`.
     void tri_outward(int a, int b, int c, vec3 inside)
     {
-        vec3 n = cross(sub(points[size_t(b)], points[size_t(a)]), sub(points[size_t(c)], points[size_t(a)]));
-        if (dot(n, sub(points[size_t(a)], inside)) < 0) std::swap(b, c);
+        vec3 n = cross(sub(points[size_t(b)], points[size_t(a)]),
+                       sub(points[size_t(c)], points[size_t(a)]));
+        if (dot(n, sub(points[size_t(a)], inside)) < 0)
+            std::swap(b, c);
         tri(a, b, c);
     }
 };
@@ -76,7 +81,8 @@ void hexahedron(builder& b, const vec3 corner[8])
     vec3 centre = {0, 0, 0};
     for (int k = 0; k < 8; ++k) {
         b.add(corner[k]);
-        centre = {centre.x + corner[k].x / 8, centre.y + corner[k].y / 8, centre.z + corner[k].z / 8};
+        centre = {centre.x + corner[k].x / 8, centre.y + corner[k].y / 8,
+                  centre.z + corner[k].z / 8};
     }
     static const int quads[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
                                     {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
@@ -92,17 +98,16 @@ int32_t to_model_units(double v)
     return int32_t(s < 0 ? s - 0.5 : s + 0.5);
 }
 
-} // namespace
+}   // namespace
 
 mesh forge_gun()
 {
     // Body profile along the barrel axis (x forward), radius in world units.
     static const double body[][2] = {
-        {-1.45, 0.14}, {-1.40, 0.30}, {-1.25, 0.42}, {-1.00, 0.47}, {-0.70, 0.45},
-        {-0.45, 0.34}, {-0.32, 0.22}, {-0.28, 0.31}, {-0.18, 0.31}, {-0.14, 0.19},
-        {0.02, 0.19},  {0.06, 0.28},  {0.15, 0.28},  {0.19, 0.17},  {0.36, 0.17},
-        {0.40, 0.25},  {0.48, 0.25},  {0.52, 0.15},  {1.15, 0.15},  {1.28, 0.25},
-        {1.45, 0.33},
+        {-1.45, 0.14}, {-1.40, 0.30}, {-1.25, 0.42}, {-1.00, 0.47}, {-0.70, 0.45}, {-0.45, 0.34},
+        {-0.32, 0.22}, {-0.28, 0.31}, {-0.18, 0.31}, {-0.14, 0.19}, {0.02, 0.19},  {0.06, 0.28},
+        {0.15, 0.28},  {0.19, 0.17},  {0.36, 0.17},  {0.40, 0.25},  {0.48, 0.25},  {0.52, 0.15},
+        {1.15, 0.15},  {1.28, 0.25},  {1.45, 0.33},
     };
     builder b;
     lathe(b, body, int(sizeof body / sizeof body[0]), 10);
@@ -149,9 +154,11 @@ std::vector<uint8_t> model_file_bytes(const mesh& m)
 {
     std::vector<uint8_t> out;
     put_be32(out, m.vertex_count());
-    for (int32_t v : m.vertices) put_be32(out, v);
+    for (int32_t v : m.vertices)
+        put_be32(out, v);
     put_be32(out, m.face_count());
-    for (int32_t f : m.faces) put_be32(out, f);
+    for (int32_t f : m.faces)
+        put_be32(out, f);
     return out;
 }
 
@@ -159,42 +166,54 @@ bool parse_model_file(const std::vector<uint8_t>& bytes, mesh* out)
 {
     size_t pos = 0;
     auto get = [&](int32_t* v) {
-        if (pos + 4 > bytes.size()) return false;
+        if (pos + 4 > bytes.size())
+            return false;
         *v = int32_t(uint32_t(bytes[pos]) << 24 | uint32_t(bytes[pos + 1]) << 16 |
                      uint32_t(bytes[pos + 2]) << 8 | uint32_t(bytes[pos + 3]));
         pos += 4;
         return true;
     };
     int32_t count = 0;
-    if (!get(&count) || count < 0 || size_t(count) > bytes.size() / 12) return false;
+    if (!get(&count) || count < 0 || size_t(count) > bytes.size() / 12)
+        return false;
     out->vertices.assign(size_t(count) * 3, 0);
     for (int32_t& v : out->vertices)
-        if (!get(&v)) return false;
-    if (!get(&count) || count < 0 || size_t(count) > bytes.size() / 12) return false;
+        if (!get(&v))
+            return false;
+    if (!get(&count) || count < 0 || size_t(count) > bytes.size() / 12)
+        return false;
     out->faces.assign(size_t(count) * 3, 0);
     for (int32_t& f : out->faces)
-        if (!get(&f)) return false;
+        if (!get(&f))
+            return false;
     return pos == bytes.size();
 }
 
 std::string model_problem(const mesh& m)
 {
     int v = m.vertex_count(), f = m.face_count();
-    if (v + f > model_max_items) return "more than 832 vertices and triangles together";
+    if (v + f > model_max_items)
+        return "more than 832 vertices and triangles together";
     for (int32_t c : m.vertices)
-        if (c < -model_max_coord || c > model_max_coord) return "coordinate out of range";
+        if (c < -model_max_coord || c > model_max_coord)
+            return "coordinate out of range";
     std::map<std::pair<int32_t, int32_t>, int> directed;
     for (int t = 0; t < f; ++t) {
         const int32_t* tri = &m.faces[size_t(t) * 3];
         for (int k = 0; k < 3; ++k)
-            if (tri[k] < 0 || tri[k] >= v) return "vertex index out of range";
-        if (tri[0] == tri[1] || tri[1] == tri[2] || tri[2] == tri[0]) return "degenerate triangle";
-        for (int k = 0; k < 3; ++k) ++directed[{tri[k], tri[(k + 1) % 3]}];
+            if (tri[k] < 0 || tri[k] >= v)
+                return "vertex index out of range";
+        if (tri[0] == tri[1] || tri[1] == tri[2] || tri[2] == tri[0])
+            return "degenerate triangle";
+        for (int k = 0; k < 3; ++k)
+            ++directed[{tri[k], tri[(k + 1) % 3]}];
     }
     for (const auto& e : directed) {
-        if (e.second != 1) return "edge used twice in the same direction";
+        if (e.second != 1)
+            return "edge used twice in the same direction";
         auto back = directed.find({e.first.second, e.first.first});
-        if (back == directed.end()) return "open edge (no opposite triangle)";
+        if (back == directed.end())
+            return "open edge (no opposite triangle)";
     }
     return "";
 }

@@ -13,8 +13,8 @@ struct mesh {
     int face_count() const { return int(faces.size() / 3); }
 };
 
-constexpr int model_max_items = 832;         // V + F that fit the 10000 bytes the demo reads
-constexpr int32_t model_max_coord = 524287;  // keeps every 4.12 matrix product in 32 bits
+constexpr int model_max_items = 832;          // V + F that fit the 10000 bytes the demo reads
+constexpr int32_t model_max_coord = 524287;   // keeps every 4.12 matrix product in 32 bits
 
 mesh forge_gun();
 std::vector<uint8_t> model_file_bytes(const mesh& m);

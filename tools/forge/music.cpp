@@ -10,15 +10,34 @@ namespace {
 
 // Sample numbers.
 enum : uint8_t {
-    smp_kick = 1, smp_snare, smp_closed_hat, smp_open_hat, smp_crash_kick, smp_tom, smp_riser,
-    smp_bell, smp_bass, smp_pad_minor, smp_pad_major, smp_pulse, smp_lead,
+    smp_kick = 1,
+    smp_snare,
+    smp_closed_hat,
+    smp_open_hat,
+    smp_crash_kick,
+    smp_tom,
+    smp_riser,
+    smp_bell,
+    smp_bass,
+    smp_pad_minor,
+    smp_pad_major,
+    smp_pulse,
+    smp_lead,
 };
 
 // Effect commands (the parameter goes beside them).
 enum : uint8_t {
-    fx_arpeggio = 0x0, fx_slide_up = 0x1, fx_slide_down = 0x2, fx_porta = 0x3, fx_vibrato = 0x4,
-    fx_porta_slide = 0x5, fx_vibrato_slide = 0x6, fx_offset = 0x9, fx_volume_slide = 0xA,
-    fx_volume = 0xC, fx_extended = 0xE,
+    fx_arpeggio = 0x0,
+    fx_slide_up = 0x1,
+    fx_slide_down = 0x2,
+    fx_porta = 0x3,
+    fx_vibrato = 0x4,
+    fx_porta_slide = 0x5,
+    fx_vibrato_slide = 0x6,
+    fx_offset = 0x9,
+    fx_volume_slide = 0xA,
+    fx_volume = 0xC,
+    fx_extended = 0xE,
 };
 constexpr uint8_t ext_retrigger = 0x90, ext_note_cut = 0xC0, ext_note_delay = 0xD0;
 
@@ -32,7 +51,8 @@ int note_of(const char* name)
     return 12 * (name[2] - '0' + 1) + n;
 }
 
-void put(forge_pattern& p, int row, int channel, int sample, int note, int command = 0, int param = 0)
+void put(forge_pattern& p, int row, int channel, int sample, int note, int command = 0,
+         int param = 0)
 {
     forge_cell& c = p.cells[row][channel];
     c.sample = uint8_t(sample);
@@ -70,29 +90,54 @@ void drums(forge_pattern& p, int row, const char* hits, int channel = 0)
 {
     for (const char* h = hits; *h && row < forge_rows; h++, row++) {
         switch (*h) {
-        case 'K': put(p, row, channel, smp_kick, forge_drum_note); break;
-        case 'S': put(p, row, channel, smp_snare, forge_drum_note); break;
-        case 'g': put(p, row, channel, smp_snare, forge_drum_note, fx_volume, 22); break;
-        case 'r': put(p, row, channel, smp_snare, forge_drum_note, fx_extended, ext_retrigger | 2); break;
-        case 'h': put(p, row, channel, smp_closed_hat, forge_cymbal_note); break;
-        case 'q': put(p, row, channel, smp_closed_hat, forge_cymbal_note, fx_volume, 18); break;
-        case 'o': put(p, row, channel, smp_open_hat, forge_cymbal_note); break;
-        case 'X': put(p, row, channel, smp_crash_kick, forge_cymbal_note); break;
-        case '1': put(p, row, channel, smp_tom, note_of("F-3")); break;
-        case '2': put(p, row, channel, smp_tom, note_of("D-3")); break;
-        case '3': put(p, row, channel, smp_tom, note_of("A#2")); break;
-        case '4': put(p, row, channel, smp_tom, note_of("G-2")); break;
-        default: break;
+        case 'K':
+            put(p, row, channel, smp_kick, forge_drum_note);
+            break;
+        case 'S':
+            put(p, row, channel, smp_snare, forge_drum_note);
+            break;
+        case 'g':
+            put(p, row, channel, smp_snare, forge_drum_note, fx_volume, 22);
+            break;
+        case 'r':
+            put(p, row, channel, smp_snare, forge_drum_note, fx_extended, ext_retrigger | 2);
+            break;
+        case 'h':
+            put(p, row, channel, smp_closed_hat, forge_cymbal_note);
+            break;
+        case 'q':
+            put(p, row, channel, smp_closed_hat, forge_cymbal_note, fx_volume, 18);
+            break;
+        case 'o':
+            put(p, row, channel, smp_open_hat, forge_cymbal_note);
+            break;
+        case 'X':
+            put(p, row, channel, smp_crash_kick, forge_cymbal_note);
+            break;
+        case '1':
+            put(p, row, channel, smp_tom, note_of("F-3"));
+            break;
+        case '2':
+            put(p, row, channel, smp_tom, note_of("D-3"));
+            break;
+        case '3':
+            put(p, row, channel, smp_tom, note_of("A#2"));
+            break;
+        case '4':
+            put(p, row, channel, smp_tom, note_of("G-2"));
+            break;
+        default:
+            break;
         }
     }
 }
 
 // The chords of the song: where the bass, the pad and the arpeggio put each one.
 struct chord {
-    const char* bass;       // root for the bass (64-byte cycle: octave 1 sounds octave 2)
-    int pad_note;           // the pad's triad sounds on A when played on C-3
+    const char* bass;   // root for the bass (64-byte cycle: octave 1 sounds octave 2)
+    int pad_note;       // the pad's triad sounds on A when played on C-3
     bool major;
-    const char* arp;        // base note of the pulse arpeggio
+    const char* arp;   // base note of the pulse arpeggio
 };
 const chord am = {"A-1", 48, false, "A-1"};
 const chord f_ = {"F-1", 44, true, "F-1"};
@@ -116,11 +161,20 @@ void bass_bar(forge_pattern& p, int row, const chord& c, const char* figure)
     int root = note_of(c.bass);
     for (const char* f = figure; *f && row < forge_rows; f++, row++) {
         switch (*f) {
-        case 'R': put(p, row, 1, smp_bass, root); break;
-        case 'O': put(p, row, 1, smp_bass, root + 12); break;
-        case 'F': put(p, row, 1, smp_bass, root + 7); break;
-        case 's': put(p, row, 1, smp_bass, root, fx_offset, 4); break;
-        default: break;
+        case 'R':
+            put(p, row, 1, smp_bass, root);
+            break;
+        case 'O':
+            put(p, row, 1, smp_bass, root + 12);
+            break;
+        case 'F':
+            put(p, row, 1, smp_bass, root + 7);
+            break;
+        case 's':
+            put(p, row, 1, smp_bass, root, fx_offset, 4);
+            break;
+        default:
+            break;
         }
     }
 }
@@ -143,7 +197,8 @@ void pad(forge_pattern& p, int channel, const progression& chords, int volume = 
 
 // Pulse chords: the arpeggio command spreads the triad over the ticks of each row.
 // `rhythm`: one character a row, 'x' strikes the chord, '-' holds it, '.' lets it stop.
-void arp(forge_pattern& p, int channel, const progression& chords, const char* rhythm, int octave_up = 0)
+void arp(forge_pattern& p, int channel, const progression& chords, const char* rhythm,
+         int octave_up = 0)
 {
     for (int bar = 0; bar < 4; bar++) {
         const chord& c = *chords[bar];
@@ -173,26 +228,22 @@ void vibrato(forge_pattern& p, int channel, int from, int to, int param)
 
 // ---- The sections ----
 
-const char* const melody_a =
-    "E-3 ... ... ... ... ... D-3 ... C-3 ... ... ... B-2 ... C-3 ... "
-    "A-2 ... ... ... ... ... ... ... ... ... C-3 ... F-3 ... E-3 ... "
-    "G-3 ... ... ... E-3 ... ... ... C-3 ... ... ... D-3 ... E-3 ... "
-    "D-3 ... ... ... ... ... ... ... B-2 ... ... ... G-2 ... B-2 ... ";
-const char* const melody_a2 =
-    "A-3 ... ... ... G-3 ... E-3 ... ... ... D-3 ... E-3 ... ... ... "
-    "F-3 ... ... ... E-3 ... C-3 ... ... ... A-2 ... C-3 ... ... ... "
-    "E-3 ... ... ... G-3 ... ... ... C-3 ... D-3 ... E-3 ... G-3 ... "
-    "B-3 ... ... ... A-3 ... ... ... G-3 ... ... ... D-3 ... ... ... ";
-const char* const melody_b =
-    "C-3 ... ... ... ... ... ... ... A-2 ... ... ... C-3 ... ... ... "
-    "D-3 ... ... ... ... ... ... ... B-2 ... ... ... G-2 ... ... ... "
-    "B-2 ... ... ... ... ... ... ... G-2 ... ... ... E-2 ... G-2 ... "
-    "A-2 ... ... ... ... ... ... ... ... ... ... ... ^^^ ... ... ... ";
-const char* const melody_c =
-    "A-2 ... A-2 C-3 ... A-2 E-3 ... D-3 ... C-3 ... A-2 ... G-2 ... "
-    "A-2 ... A-2 C-3 ... A-2 E-3 ... G-3 ... E-3 ... D-3 ... C-3 ... "
-    "F-2 ... A-2 C-3 ... F-3 E-3 ... C-3 ... A-2 ... C-3 ... D-3 ... "
-    "G-2 ... B-2 D-3 ... G-3 F#3 ... D-3 ... B-2 ... D-3 ... ^^^ ... ";
+const char* const melody_a = "E-3 ... ... ... ... ... D-3 ... C-3 ... ... ... B-2 ... C-3 ... "
+                             "A-2 ... ... ... ... ... ... ... ... ... C-3 ... F-3 ... E-3 ... "
+                             "G-3 ... ... ... E-3 ... ... ... C-3 ... ... ... D-3 ... E-3 ... "
+                             "D-3 ... ... ... ... ... ... ... B-2 ... ... ... G-2 ... B-2 ... ";
+const char* const melody_a2 = "A-3 ... ... ... G-3 ... E-3 ... ... ... D-3 ... E-3 ... ... ... "
+                              "F-3 ... ... ... E-3 ... C-3 ... ... ... A-2 ... C-3 ... ... ... "
+                              "E-3 ... ... ... G-3 ... ... ... C-3 ... D-3 ... E-3 ... G-3 ... "
+                              "B-3 ... ... ... A-3 ... ... ... G-3 ... ... ... D-3 ... ... ... ";
+const char* const melody_b = "C-3 ... ... ... ... ... ... ... A-2 ... ... ... C-3 ... ... ... "
+                             "D-3 ... ... ... ... ... ... ... B-2 ... ... ... G-2 ... ... ... "
+                             "B-2 ... ... ... ... ... ... ... G-2 ... ... ... E-2 ... G-2 ... "
+                             "A-2 ... ... ... ... ... ... ... ... ... ... ... ^^^ ... ... ... ";
+const char* const melody_c = "A-2 ... A-2 C-3 ... A-2 E-3 ... D-3 ... C-3 ... A-2 ... G-2 ... "
+                             "A-2 ... A-2 C-3 ... A-2 E-3 ... G-3 ... E-3 ... D-3 ... C-3 ... "
+                             "F-2 ... A-2 C-3 ... F-3 E-3 ... C-3 ... A-2 ... C-3 ... D-3 ... "
+                             "G-2 ... B-2 D-3 ... G-3 F#3 ... D-3 ... B-2 ... D-3 ... ^^^ ... ";
 const char* const beat_main = "K.h.S.hKK.h.S.ho";
 const char* const beat_drive = "K.hKS.hhK.hKS.ho";
 
@@ -344,8 +395,7 @@ forge_pattern rects_drop()
     drums(p, 32, "X");
     bass_bar(p, 32, c_, "R..R..O.R..R.FO.");
     bass_bar(p, 48, g_, "R..R..O.R..R.FO.");
-    line(p, 3, 32,
-         smp_lead,
+    line(p, 3, 32, smp_lead,
          "G-3 ... ... ... E-3 ... ... ... C-3 ... ... ... D-3 ... E-3 ... "
          "D-3 ... ... ... ... ... ... ... B-2 ... ... ... G-2 ... B-2 ... ");
     vibrato(p, 3, 33, 63, 0x33);
@@ -454,7 +504,8 @@ forge_pattern walkers(bool closing)
         for (int r = 44; r < 64; r++)
             fx(p, r, 1, fx_volume_slide, 0x01);
         put(p, 40, 2, smp_pad_minor, am.pad_note);
-        line(p, 3, 40, smp_bell, "E-3 ... ... ... ... ... C-3 ... ... ... ... ... A-2 ... ... ... ... ... ... ... E-2");
+        line(p, 3, 40, smp_bell,
+             "E-3 ... ... ... ... ... C-3 ... ... ... ... ... A-2 ... ... ... ... ... ... ... E-2");
     }
     return p;
 }
@@ -481,7 +532,7 @@ forge_pattern outro(bool fade)
     return p;
 }
 
-} // namespace
+}   // namespace
 
 forge_song forge_compose()
 {
@@ -504,29 +555,26 @@ forge_song forge_compose()
     // Orders and the scenes they carry: 0-2 parallax, 3-4 fireworks, 5-6 greetings,
     // 7-8 rectangles, 9 morph, 10-11 model, 12-13 walkers and (from row 40) closing.
     song.patterns = {
-        intro_pad(),                 // 0
-        intro_bass(),                // 1
-        intro_build(),               // 2
-        fireworks(melody_a, false),  // 3
-        fireworks(melody_a2, true),  // 4
-        greetings_lead(),            // 5
-        greetings_bells(),           // 6
-        rects_breakdown(),           // 7
-        rects_drop(),                // 8
-        morph(),                     // 9
-        model_drive(),               // 10
-        model_jump_fall(),           // 11
-        walkers(false),              // 12
-        walkers(true),               // 13
-        outro(false),                // 14
-        outro(true),                 // 15
+        intro_pad(),                  // 0
+        intro_bass(),                 // 1
+        intro_build(),                // 2
+        fireworks(melody_a, false),   // 3
+        fireworks(melody_a2, true),   // 4
+        greetings_lead(),             // 5
+        greetings_bells(),            // 6
+        rects_breakdown(),            // 7
+        rects_drop(),                 // 8
+        morph(),                      // 9
+        model_drive(),                // 10
+        model_jump_fall(),            // 11
+        walkers(false),               // 12
+        walkers(true),                // 13
+        outro(false),                 // 14
+        outro(true),                  // 15
     };
     song.orders = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     song.restart = 0;
     return song;
 }
 
-std::vector<uint8_t> forge_module()
-{
-    return forge_write_module(forge_compose());
-}
+std::vector<uint8_t> forge_module() { return forge_write_module(forge_compose()); }

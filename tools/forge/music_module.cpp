@@ -21,7 +21,7 @@ void put_text(std::vector<uint8_t>& out, const std::string& text, size_t width)
         out.push_back(i < text.size() ? uint8_t(text[i]) : 0);
 }
 
-} // namespace
+}   // namespace
 
 std::vector<uint8_t> forge_write_module(const forge_song& song)
 {
@@ -37,7 +37,7 @@ std::vector<uint8_t> forge_write_module(const forge_song& song)
             put_word(out, s.loop_length / 2);
         } else {
             put_word(out, 0);
-            put_word(out, 1);                          // the usual "no loop" mark
+            put_word(out, 1);   // the usual "no loop" mark
         }
     }
     out.push_back(uint8_t(song.orders.size()));

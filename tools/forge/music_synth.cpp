@@ -11,17 +11,11 @@ namespace {
 constexpr double two_pi = 6.283185307179586;
 constexpr double pi = 3.141592653589793;
 
-} // namespace
+}   // namespace
 
-double forge_rng::noise()
-{
-    return double(next() >> 8) / 8388608.0 - 1.0;
-}
+double forge_rng::noise() { return double(next() >> 8) / 8388608.0 - 1.0; }
 
-double forge_note_rate(int note)
-{
-    return double{period_clock_hz} / double(forge_period(note));
-}
+double forge_note_rate(int note) { return double{period_clock_hz} / double(forge_period(note)); }
 
 std::vector<int8_t> forge_quantize(const std::vector<double>& wave, int peak)
 {
@@ -57,16 +51,10 @@ struct one_pole {
 };
 
 // Per-sample factor of an exponential decay with time constant `tau` seconds.
-double decay_step(double tau, double rate)
-{
-    return 1.0 - 1.0 / (tau * rate);
-}
+double decay_step(double tau, double rate) { return 1.0 - 1.0 / (tau * rate); }
 
 // Soft saturation that keeps the sign and bounds the result by 1.
-double soft_clip(double x)
-{
-    return x / (1.0 + std::fabs(x));
-}
+double soft_clip(double x) { return x / (1.0 + std::fabs(x)); }
 
 // A sample played once. Its first byte is 0: a voice that has run past its end keeps adding
 // that byte to every frame until the next note, and the mixer never plays it otherwise
@@ -84,7 +72,8 @@ forge_sample one_shot(const char* name, const std::vector<double>& wave, int pea
 // A looped sample: `wave` holds the attack and then whole periods; the last `loop_length`
 // bytes form the loop, and two more bytes repeat the loop's start so the mixer's read at
 // the loop end lands on the right value inside the sample.
-forge_sample looped(const char* name, std::vector<double> wave, size_t loop_length, int peak, uint8_t volume)
+forge_sample looped(const char* name, std::vector<double> wave, size_t loop_length, int peak,
+                    uint8_t volume)
 {
     size_t loop_start = wave.size() - loop_length;
     wave.push_back(wave[loop_start]);
@@ -133,7 +122,7 @@ std::vector<double> metal(double rate, double seconds, double tau, forge_rng& rn
     return wave;
 }
 
-} // namespace
+}   // namespace
 
 forge_sample forge_kick()
 {
@@ -183,14 +172,16 @@ forge_sample forge_closed_hat()
 {
     forge_rng rng;
     rng.state = 0x85EBCA6Bu;
-    return one_shot("closed hat", metal(forge_note_rate(forge_cymbal_note), 0.07, 0.016, rng), 110, 34);
+    return one_shot("closed hat", metal(forge_note_rate(forge_cymbal_note), 0.07, 0.016, rng), 110,
+                    34);
 }
 
 forge_sample forge_open_hat()
 {
     forge_rng rng;
     rng.state = 0xC2B2AE35u;
-    return one_shot("open hat", metal(forge_note_rate(forge_cymbal_note), 0.40, 0.13, rng), 110, 30);
+    return one_shot("open hat", metal(forge_note_rate(forge_cymbal_note), 0.40, 0.13, rng), 110,
+                    30);
 }
 
 forge_sample forge_crash_kick()
@@ -257,7 +248,8 @@ forge_sample forge_bass()
         double bright = j < settle ? 0.92 - 0.37 * double(j) / double(settle) : 0.55;
         double amp = j < settle ? 1.0 - 0.3 * double(j) / double(settle) : 0.7;
         for (int i = 0; i < cycle; i++) {
-            double v = 0.6 * forge_sin(two_pi * double(i) / cycle);   // sub weight on the fundamental
+            double v =
+                0.6 * forge_sin(two_pi * double(i) / cycle);   // sub weight on the fundamental
             double a = 1.0;
             for (int k = 1; k < cycle / 2 - 2; k++) {
                 a *= bright;

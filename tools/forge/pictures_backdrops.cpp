@@ -28,20 +28,21 @@ rgba sky(int x, int y)
 float facade_light(float u) { return 0.45f + 0.55f * float(det_sin(det_pi * (0.15 + 0.8 * u))); }
 
 struct tower {
-    int x0, x1;              // columns, inclusive
-    rgba body;               // facade colour at full light
-    int cell_w, cell_h;      // window grid; cell_h divides 240
-    int win_w, win_h;        // lit part of a cell
-    int floor_every;         // rows between floor bands (divides 240), 0 for none
-    float lit;               // share of lit windows
-    rgba light;              // window light
+    int x0, x1;           // columns, inclusive
+    rgba body;            // facade colour at full light
+    int cell_w, cell_h;   // window grid; cell_h divides 240
+    int win_w, win_h;     // lit part of a cell
+    int floor_every;      // rows between floor bands (divides 240), 0 for none
+    float lit;            // share of lit windows
+    rgba light;           // window light
     uint32_t seed;
 };
 
 // Colour of a tower's pixel, or false where the column is not part of it.
 bool tower_pixel(const tower& t, int x, int y, rgba* out)
 {
-    if (x < t.x0 || x > t.x1) return false;
+    if (x < t.x0 || x > t.x1)
+        return false;
     float u = float(x - t.x0) / float(t.x1 - t.x0);
     rgba c = scaled(t.body, facade_light(u));
     int lx = x - t.x0 - 2, cell_x = lx / t.cell_w, in_x = lx % t.cell_w;
@@ -56,14 +57,17 @@ bool tower_pixel(const tower& t, int x, int y, rgba* out)
             c = scaled(t.body, 0.35f);
         }
     }
-    if (t.floor_every && y % t.floor_every == t.floor_every - 1) c = scaled(t.body, 1.3f);
-    if (x == t.x0) c = scaled(c, 0.6f);
-    if (x == t.x1) c = scaled(c, 0.5f);
+    if (t.floor_every && y % t.floor_every == t.floor_every - 1)
+        c = scaled(t.body, 1.3f);
+    if (x == t.x0)
+        c = scaled(c, 0.6f);
+    if (x == t.x1)
+        c = scaled(c, 0.5f);
     *out = c;
     return true;
 }
 
-} // namespace
+}   // namespace
 
 // Skyline for the vertical parallax. Outer bands (columns 0-99, 220-319, fastest) hold the
 // near towers, the middle bands (100-149, 170-219) towers further off, the centre band
@@ -80,7 +84,8 @@ image forge_towers()
         {172, 195, col(66, 58, 116), 6, 12, 3, 6, 48, 0.35f, col(255, 200, 120), 203},
         {199, 217, col(56, 50, 100), 5, 10, 2, 5, 0, 0.30f, col(160, 220, 255), 204},
     };
-    static const tower far_spire = {153, 166, col(40, 40, 80), 4, 8, 2, 3, 0, 0.25f, col(255, 220, 150), 301};
+    static const tower far_spire = {153, 166,   col(40, 40, 80),    4,  8, 2, 3,
+                                    0,   0.25f, col(255, 220, 150), 301};
 
     image img(frame_width, frame_height);
     for (int y = 0; y < frame_height; ++y)
@@ -90,13 +95,16 @@ image forge_towers()
             bool centre = x >= 150 && x <= 169;
             bool middle = (x >= 100 && x <= 149) || (x >= 170 && x <= 219);
             if (centre) {
-                if (tower_pixel(far_spire, x, y, &t)) c = mix(t, col(70, 50, 110), 0.35f);
+                if (tower_pixel(far_spire, x, y, &t))
+                    c = mix(t, col(70, 50, 110), 0.35f);
             } else if (middle) {
                 for (const tower& m : mid_towers)
-                    if (tower_pixel(m, x, y, &t)) c = mix(t, col(60, 40, 100), 0.15f);
+                    if (tower_pixel(m, x, y, &t))
+                        c = mix(t, col(60, 40, 100), 0.15f);
             } else {
                 for (const tower& n : near_towers)
-                    if (tower_pixel(n, x, y, &t)) c = t;
+                    if (tower_pixel(n, x, y, &t))
+                        c = t;
                 // A lattice mast of crossed girders, repeating every 60 rows.
                 if (x >= 272 && x <= 316) {
                     float u = float(x - 272) / 44.0f;
@@ -104,8 +112,10 @@ image forge_towers()
                     float d1 = std::fabs(u * 60.0f - float(phase));
                     float d2 = std::fabs((1 - u) * 60.0f - float(phase));
                     bool girder = d1 < 2.2f || d2 < 2.2f || x <= 274 || x >= 314 || phase < 3;
-                    if (girder) c = scaled(col(120, 110, 150), 0.5f + 0.5f * facade_light(u));
-                    if ((x == 273 || x == 315) && phase == 30) c = col(255, 60, 60);
+                    if (girder)
+                        c = scaled(col(120, 110, 150), 0.5f + 0.5f * facade_light(u));
+                    if ((x == 273 || x == 315) && phase == 30)
+                        c = col(255, 60, 60);
                 }
             }
             img.set(x, y, c);
@@ -132,7 +142,8 @@ image forge_towers()
     for (int y = 0; y < frame_height; ++y)
         for (int x = 64; x <= 99; ++x) {
             rgba base = col(34, 30, 60);
-            if (x == 64 || x == 99) base = col(20, 18, 40);
+            if (x == 64 || x == 99)
+                base = col(20, 18, 40);
             float g = std::min(1.0f, glow.get(x, y) * 2.2f);
             rgba c = mix(base, col(255, 70, 170), g * 0.8f);
             c = mix(c, col(255, 225, 245), folded.get(x, y));
@@ -186,7 +197,8 @@ image forge_noise()
     for (int y = 0; y < frame_height; ++y) {
         float line = (y & 1) ? 0.75f : 1.0f;
         float band = cell_unit(0, y / 6, 77);
-        rgba tint = band < 0.12f ? col(1.0f, 0.6f, 1.3f) : (band > 0.9f ? col(0.6f, 1.2f, 1.2f) : col(1, 1, 1));
+        rgba tint = band < 0.12f ? col(1.0f, 0.6f, 1.3f)
+                                 : (band > 0.9f ? col(0.6f, 1.2f, 1.2f) : col(1, 1, 1));
         float lift = band < 0.12f || band > 0.9f ? 25.0f : 0.0f;
         for (int x = 0; x < frame_width; ++x) {
             float v = float(rng.range(0, 100)) * line + lift;
@@ -208,9 +220,12 @@ image forge_whitenoise()
             float v = float(rng.range(150, 255)) * band;
             uint32_t speck = rng.next() & 63u;
             rgba c = col(v, v, v);
-            if (speck == 0) c = col(v, v * 0.75f, v);          // pink
-            if (speck == 1) c = col(v * 0.7f, v, v);           // cyan
-            if (speck == 2) c = col(v, v, v * 0.7f);           // straw
+            if (speck == 0)
+                c = col(v, v * 0.75f, v);   // pink
+            if (speck == 1)
+                c = col(v * 0.7f, v, v);   // cyan
+            if (speck == 2)
+                c = col(v, v, v * 0.7f);   // straw
             img.set(x, y, c);
         }
     }

@@ -10,7 +10,7 @@ namespace {
 
 float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-} // namespace
+}   // namespace
 
 // The walkers' mask: a big heart of deep, warm colours on white. Every colour inside has
 // green and blue below 128: the walkers see it as inside, and because they also stop on
@@ -39,9 +39,9 @@ image forge_heart()
         // Deep violet in the lobes through crimson and red to orange at the tip, with a
         // lighter sweep on the left lobe.
         float t = clamp01((y - 15.0f) / 215.0f);
-        rgba c = t < 0.35f ? mix(col(95, 20, 120), col(175, 10, 75), t / 0.35f)
-               : t < 0.7f  ? mix(col(175, 10, 75), col(235, 30, 45), (t - 0.35f) / 0.35f)
-                           : mix(col(235, 30, 45), col(250, 120, 20), (t - 0.7f) / 0.3f);
+        rgba c = t < 0.35f  ? mix(col(95, 20, 120), col(175, 10, 75), t / 0.35f)
+                 : t < 0.7f ? mix(col(175, 10, 75), col(235, 30, 45), (t - 0.35f) / 0.35f)
+                            : mix(col(235, 30, 45), col(250, 120, 20), (t - 0.7f) / 0.3f);
         float sx = (x - 110.0f) / 40.0f, sy = (y - 70.0f) / 30.0f;
         float shine = clamp01(1.0f - (sx * sx + sy * sy));
         return mix(c, col(255, 110, 110), 0.5f * shine * shine);
@@ -64,7 +64,8 @@ image forge_stara()
             float dx = (x - 160.0f) / 150.0f, dy = (y - 150.0f) / 110.0f;
             float sun = clamp01(1.0f - std::sqrt(dx * dx + dy * dy));
             c = mix(c, col(255, 230, 150), sun * sun * 0.8f);
-            if (((y / 4) & 1) && t > 0.55f) c = scaled(c, 0.93f);   // hazy stripes
+            if (((y / 4) & 1) && t > 0.55f)
+                c = scaled(c, 0.93f);   // hazy stripes
             img.set(x, y, c);
         }
     // Hair: a mass behind the head with strands as darker curves.
@@ -90,7 +91,8 @@ image forge_stara()
     mask_ellipse(body, 160, 262, 120, 60);
     paint_mask_with(img, body, [](int x, int y) {
         float fold = 0.5f + 0.5f * float(det_sin((x - 160) * 0.08 + y * 0.02));
-        return mix(col(30, 50, 120), col(60, 100, 190), fold * clamp01((260.0f - x) / 200.0f + 0.3f));
+        return mix(col(30, 50, 120), col(60, 100, 190),
+                   fold * clamp01((260.0f - x) / 200.0f + 0.3f));
     });
     mask collar(w, h);
     mask_ellipse(collar, 160, 206, 34, 14);
@@ -122,13 +124,16 @@ image forge_stara()
         float dx = (x - 140.0f) / 70.0f, dy = (y - 95.0f) / 80.0f;
         float light = clamp01(1.0f - 0.8f * std::sqrt(dx * dx + dy * dy));
         rgba c = mix(col(170, 95, 80), col(255, 205, 170), light);
-        float cheek = clamp01(1.0f - ((x - 186.0f) * (x - 186.0f) + (y - 138.0f) * (y - 138.0f)) / 160.0f);
-        float cheek2 = clamp01(1.0f - ((x - 134.0f) * (x - 134.0f) + (y - 138.0f) * (y - 138.0f)) / 160.0f);
+        float cheek =
+            clamp01(1.0f - ((x - 186.0f) * (x - 186.0f) + (y - 138.0f) * (y - 138.0f)) / 160.0f);
+        float cheek2 =
+            clamp01(1.0f - ((x - 134.0f) * (x - 134.0f) + (y - 138.0f) * (y - 138.0f)) / 160.0f);
         return mix(c, col(235, 110, 110), 0.35f * (cheek + cheek2));
     });
     // Fringe over the forehead.
     mask fringe(w, h);
-    float fringe_pts[] = {100, 90, 110, 50, 160, 30, 212, 52, 220, 95, 200, 72, 175, 82, 150, 70, 125, 84};
+    float fringe_pts[] = {100, 90,  110, 50,  160, 30,  212, 52,  220,
+                          95,  200, 72,  175, 82,  150, 70,  125, 84};
     mask_polygon(fringe, fringe_pts, 9);
     paint_mask_with(img, fringe, [](int x, int y) {
         float strand = 0.5f + 0.5f * float(det_sin(x * 0.7 + y * 0.3));
@@ -159,9 +164,10 @@ image forge_stara()
         paint_mask(img, lid, col(40, 15, 25));
         // Brows: gentle arches, highest a little outside the eye's middle.
         const float o = float(side);
-        float brow_pts[] = {ex - 13 * o, ey - 12, ex - 2 * o, ey - 16.5f, ex + 10 * o, ey - 15.5f,
-                            ex + 16 * o, ey - 11, ex + 15 * o, ey - 9.5f, ex + 10 * o, ey - 13.5f,
-                            ex - 2 * o, ey - 14.5f, ex - 13 * o, ey - 10};
+        float brow_pts[] = {ex - 13 * o, ey - 12,    ex - 2 * o,  ey - 16.5f,
+                            ex + 10 * o, ey - 15.5f, ex + 16 * o, ey - 11,
+                            ex + 15 * o, ey - 9.5f,  ex + 10 * o, ey - 13.5f,
+                            ex - 2 * o,  ey - 14.5f, ex - 13 * o, ey - 10};
         mask brow(w, h);
         mask_polygon(brow, brow_pts, 8);
         paint_mask(img, brow, col(70, 30, 25));
@@ -179,18 +185,18 @@ image forge_stara()
     // Lips with a highlight.
     // Lips in a slight smile: the corners sit above the middle of the lip line.
     mask upper(w, h);
-    float upper_pts[] = {142, 159.5f, 150, 156.5f, 160, 158.5f, 170, 156.5f, 178, 159.5f,
-                         170, 161.5f, 160, 162.5f, 150, 161.5f};
+    float upper_pts[] = {142, 159.5f, 150, 156.5f, 160, 158.5f, 170, 156.5f,
+                         178, 159.5f, 170, 161.5f, 160, 162.5f, 150, 161.5f};
     mask_polygon(upper, upper_pts, 8);
     paint_mask(img, upper, col(195, 55, 80));
     mask lower(w, h);
-    float lower_pts[] = {142, 159.5f, 150, 161.5f, 160, 162.5f, 170, 161.5f, 178, 159.5f,
-                         170, 166.5f, 160, 168.5f, 150, 166.5f};
+    float lower_pts[] = {142, 159.5f, 150, 161.5f, 160, 162.5f, 170, 161.5f,
+                         178, 159.5f, 170, 166.5f, 160, 168.5f, 150, 166.5f};
     mask_polygon(lower, lower_pts, 8);
     paint_mask(img, lower, col(225, 80, 100));
     mask lip_line(w, h);
-    float line_pts[] = {142, 159.5f, 150, 161.0f, 160, 162.0f, 170, 161.0f, 178, 159.5f,
-                        170, 162.2f, 160, 163.2f, 150, 162.2f};
+    float line_pts[] = {142, 159.5f, 150, 161.0f, 160, 162.0f, 170, 161.0f,
+                        178, 159.5f, 170, 162.2f, 160, 163.2f, 150, 162.2f};
     mask_polygon(lip_line, line_pts, 8);
     paint_mask(img, lip_line, col(110, 20, 45));
     mask lip_shine(w, h);

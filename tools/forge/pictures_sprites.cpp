@@ -28,7 +28,8 @@ void draw_emblem(image& img, emblem e, float cx, float cy, float size, rgba acce
         mask_rect(screen, cx - s * 0.85f, cy - s * 0.66f, cx + s * 0.85f, cy + s * 0.42f);
         paint_mask(img, screen, col(10, 30, 20));
         // Lines of text on the screen, each of its own length and indent.
-        static const float lines[][2] = {{0.0f, 0.9f}, {0.15f, 1.2f}, {0.15f, 0.7f}, {0.3f, 1.0f}, {0.0f, 0.4f}};
+        static const float lines[][2] = {
+            {0.0f, 0.9f}, {0.15f, 1.2f}, {0.15f, 0.7f}, {0.3f, 1.0f}, {0.0f, 0.4f}};
         for (int i = 0; i < 5; ++i) {
             mask line(w, h);
             float x0 = cx - s * 0.75f + lines[i][0] * s;
@@ -44,8 +45,8 @@ void draw_emblem(image& img, emblem e, float cx, float cy, float size, rgba acce
         mask_ellipse(m, cx + s * 0.55f, cy + s * 0.35f, s * 0.32f, s * 0.24f);
         mask_rect(m, cx - s * 0.2f, cy - s * 0.75f, cx - s * 0.11f, cy + s * 0.55f);
         mask_rect(m, cx + s * 0.8f, cy - s * 0.95f, cx + s * 0.89f, cy + s * 0.35f);
-        float beam[] = {cx - s * 0.2f, cy - s * 0.75f, cx + s * 0.89f, cy - s * 0.95f,
-                        cx + s * 0.89f, cy - s * 0.7f, cx - s * 0.2f, cy - s * 0.5f};
+        float beam[] = {cx - s * 0.2f,  cy - s * 0.75f, cx + s * 0.89f, cy - s * 0.95f,
+                        cx + s * 0.89f, cy - s * 0.7f,  cx - s * 0.2f,  cy - s * 0.5f};
         mask_polygon(m, beam, 4);
         mask glow = dilate(m, 2);
         blur(glow, 2, 2);
@@ -60,18 +61,21 @@ void draw_emblem(image& img, emblem e, float cx, float cy, float size, rgba acce
         mask_ellipse(hole, cx + s * 0.45f, cy + s * 0.3f, s * 0.18f, s * 0.15f);
         mask_subtract(m, hole);
         paint_mask(img, m, col(200, 160, 110));
-        static const rgba blobs[] = {{240, 60, 60, 255}, {250, 210, 60, 255}, {60, 180, 250, 255},
-                                     {90, 220, 110, 255}, {220, 90, 230, 255}};
+        static const rgba blobs[] = {{240, 60, 60, 255},
+                                     {250, 210, 60, 255},
+                                     {60, 180, 250, 255},
+                                     {90, 220, 110, 255},
+                                     {220, 90, 230, 255}};
         for (int i = 0; i < 5; ++i) {
             double a = det_pi * (0.75 + 0.3 * i);
             mask blob(w, h);
-            mask_ellipse(blob, cx + s * 0.6f * float(det_cos(a)), cy + s * 0.45f * float(det_sin(a)),
-                         s * 0.16f, s * 0.13f);
+            mask_ellipse(blob, cx + s * 0.6f * float(det_cos(a)),
+                         cy + s * 0.45f * float(det_sin(a)), s * 0.16f, s * 0.13f);
             paint_mask(img, blob, blobs[i]);
         }
         mask handle(w, h);
-        float stick[] = {cx - s * 0.9f, cy + s * 0.95f, cx - s * 0.8f, cy + s * 1.05f,
-                         cx + s * 0.35f, cy - s * 0.2f, cx + s * 0.25f, cy - s * 0.3f};
+        float stick[] = {cx - s * 0.9f,  cy + s * 0.95f, cx - s * 0.8f,  cy + s * 1.05f,
+                         cx + s * 0.35f, cy - s * 0.2f,  cx + s * 0.25f, cy - s * 0.3f};
         mask_polygon(handle, stick, 4);
         paint_mask(img, handle, col(120, 70, 40));
         mask tip(w, h);
@@ -83,7 +87,8 @@ void draw_emblem(image& img, emblem e, float cx, float cy, float size, rgba acce
         // A wireframe cube seen from above a corner, with dots at its corners.
         float px[8], py[8];
         for (int k = 0; k < 8; ++k) {
-            float x = (k & 1) ? 1.0f : -1.0f, y = (k & 2) ? 1.0f : -1.0f, z = (k & 4) ? 1.0f : -1.0f;
+            float x = (k & 1) ? 1.0f : -1.0f, y = (k & 2) ? 1.0f : -1.0f,
+                  z = (k & 4) ? 1.0f : -1.0f;
             float rx = x * 0.8f - z * 0.6f, rz = x * 0.6f + z * 0.8f;
             float ry = y * 0.9f - rz * 0.35f;
             px[k] = cx + rx * s * 0.62f;
@@ -92,14 +97,17 @@ void draw_emblem(image& img, emblem e, float cx, float cy, float size, rgba acce
         for (int a = 0; a < 8; ++a)
             for (int bit = 1; bit < 8; bit <<= 1) {
                 int b = a | bit;
-                if (b == a) continue;
+                if (b == a)
+                    continue;
                 float dx = px[b] - px[a], dy = py[b] - py[a];
-                float len = std::sqrt(dx * dx + dy * dy), nx = -dy / len * 0.9f, ny = dx / len * 0.9f;
+                float len = std::sqrt(dx * dx + dy * dy), nx = -dy / len * 0.9f,
+                      ny = dx / len * 0.9f;
                 float quad[] = {px[a] + nx, py[a] + ny, px[b] + nx, py[b] + ny,
                                 px[b] - nx, py[b] - ny, px[a] - nx, py[a] - ny};
                 mask_polygon(m, quad, 4);
             }
-        for (int k = 0; k < 8; ++k) mask_ellipse(m, px[k], py[k], 2.5f, 2.5f);
+        for (int k = 0; k < 8; ++k)
+            mask_ellipse(m, px[k], py[k], 2.5f, 2.5f);
         mask glow = dilate(m, 2);
         blur(glow, 2, 2);
         paint_mask(img, glow, col(accent.r, accent.g, accent.b, 170));
@@ -111,8 +119,8 @@ void draw_emblem(image& img, emblem e, float cx, float cy, float size, rgba acce
 
 // A credit panel filling the rectangle x0..x1, y0..y1 (inclusive): a translucent rounded
 // plate with a glowing rim, the handle at the top, an emblem and the role below it.
-image credit_panel(int x0, int y0, int x1, int y1, const char* handle, const char* role,
-                   emblem e, rgba accent)
+image credit_panel(int x0, int y0, int x1, int y1, const char* handle, const char* role, emblem e,
+                   rgba accent)
 {
     image img(frame_width, frame_height);
     mask plate(img.width, img.height);
@@ -126,8 +134,10 @@ image credit_panel(int x0, int y0, int x1, int y1, const char* handle, const cha
     });
     // Thin scan lines across the plate.
     mask lines(img.width, img.height);
-    for (int y = y0 + 6; y < y1 - 4; y += 3) mask_rect(lines, x0 + 6.0f, float(y), x1 - 5.0f, y + 1.0f);
-    for (size_t k = 0; k < lines.v.size(); ++k) lines.v[k] *= plate.v[k];
+    for (int y = y0 + 6; y < y1 - 4; y += 3)
+        mask_rect(lines, x0 + 6.0f, float(y), x1 - 5.0f, y + 1.0f);
+    for (size_t k = 0; k < lines.v.size(); ++k)
+        lines.v[k] *= plate.v[k];
     paint_mask(img, lines, col(255, 255, 255, 14));
 
     float cx = (x0 + x1 + 1) * 0.5f;
@@ -140,12 +150,13 @@ image credit_panel(int x0, int y0, int x1, int y1, const char* handle, const cha
     float size = std::min(width * 0.42f, (role_y - top) * 0.36f);
     draw_emblem(img, e, cx, (top + role_y) * 0.5f, size, accent);
     float role_scale = std::min(1.5f, width / text_width(role, 1.0f));
-    lettering(img, role, cx, role_y, role_scale, role_scale, col(220, 230, 255), col(160, 180, 240));
+    lettering(img, role, cx, role_y, role_scale, role_scale, col(220, 230, 255),
+              col(160, 180, 240));
     keep_only(img, {{x0, y0, x1, y1}});
     return img;
 }
 
-} // namespace
+}   // namespace
 
 image forge_trulgun()
 {
@@ -164,7 +175,8 @@ image forge_garvohunt()
 
 image forge_tovvimarmummo()
 {
-    return credit_panel(0, 8, 133, 239, "TOVVIMARMUMMO", "3D AND DOTS", emblem::cube, col(255, 110, 200));
+    return credit_panel(0, 8, 133, 239, "TOVVIMARMUMMO", "3D AND DOTS", emblem::cube,
+                        col(255, 110, 200));
 }
 
 // Opening credit, rows 53-183: a faceted gem, the group's name in tall metal letters and
@@ -181,7 +193,8 @@ image forge_gringot()
     paint_mask(img, halo, col(120, 200, 255, 160));
     paint_mask_with(img, gem, [](int x, int y) {
         bool left = x < 160, upper = y < 72;
-        if (upper) return left ? col(200, 240, 255) : col(120, 190, 255);
+        if (upper)
+            return left ? col(200, 240, 255) : col(120, 190, 255);
         return left ? col(70, 140, 230) : col(30, 80, 190);
     });
     // Name: tall letters, chrome gradient, glow.
@@ -197,7 +210,8 @@ image forge_gringot()
         // Chrome split at the top of the middle font row, so no bar is cut in two.
         const float horizon = 3.0f / 7.0f;
         float t = clamp01((y - 106.0f) / 42.0f);
-        if (t < horizon) return mix(col(140, 200, 255), col(255, 255, 255), t / horizon);
+        if (t < horizon)
+            return mix(col(140, 200, 255), col(255, 255, 255), t / horizon);
         return mix(col(200, 130, 60), col(255, 220, 150), (t - horizon) / (1 - horizon));
     });
     lettering(img, "PRESENTS", 160, 162, 2.0f, 2.0f, col(255, 235, 170), col(255, 150, 80));
@@ -232,7 +246,8 @@ image forge_veskarra()
         // Chrome: sky blue to white over the top three font rows, gold from the middle
         // bar down (a horizon inside a font row would break the bars).
         const float horizon = 3.0f / 7.0f;
-        if (t < horizon) return mix(col(90, 170, 255), col(245, 250, 255), t / horizon);
+        if (t < horizon)
+            return mix(col(90, 170, 255), col(245, 250, 255), t / horizon);
         return mix(col(255, 150, 50), col(255, 236, 150), (t - horizon) / (1 - horizon));
     });
     // Horizon glint across the middle.
@@ -252,15 +267,16 @@ image forge_veskarra()
 image forge_luot1()
 {
     static const int boxes[4][2] = {{224, 173}, {136, 12}, {128, 167}, {237, 73}};
-    static const rgba colours[4] = {{255, 80, 90, 255}, {90, 190, 255, 255},
-                                    {255, 210, 60, 255}, {130, 250, 120, 255}};
+    static const rgba colours[4] = {
+        {255, 80, 90, 255}, {90, 190, 255, 255}, {255, 210, 60, 255}, {130, 250, 120, 255}};
     image img(frame_width, frame_height);
     std::vector<box_rect> keep;
     for (int i = 0; i < 4; ++i) {
         const int bx = boxes[i][0], by = boxes[i][1];
         keep.push_back({bx, by, bx + 73, by + 67});
         float cx = bx + 37.0f, cy = by + 34.0f;
-        if (i == 0) cy = by + 33.0f;   // the first box loses its last row at the frame's edge
+        if (i == 0)
+            cy = by + 33.0f;   // the first box loses its last row at the frame's edge
         mask disc(frame_width, frame_height);
         mask_ellipse(disc, cx, cy, 31, 31);
         mask rim = dilate(disc, 2);
@@ -292,8 +308,8 @@ image forge_luot1()
             mask_ellipse(cut, cx + 9, cy - 5, 16, 16);
             mask_subtract(sym, cut);
         } else if (i == 2) {
-            float bolt[] = {cx + 4, cy - 22, cx - 12, cy + 3, cx - 1, cy + 3, cx - 6, cy + 22,
-                            cx + 12, cy - 5, cx + 1, cy - 5};
+            float bolt[] = {cx + 4, cy - 22, cx - 12, cy + 3, cx - 1, cy + 3,
+                            cx - 6, cy + 22, cx + 12, cy - 5, cx + 1, cy - 5};
             mask_polygon(sym, bolt, 6);
         } else {
             mask_ellipse(sym, cx, cy, 20, 11);
@@ -323,14 +339,17 @@ image forge_greetz()
         const char* name;
     };
     static const box boxes[15] = {
-        {123, 61, 105, "ORVANTI"},   {15, 17, 105, "KELMORA"},   {15, 127, 105, "SULVADEX"},
-        {15, 61, 105, "PIRNOKK"},    {123, 17, 105, "TAMBRELL"}, {15, 149, 105, "WOXENDAL"},
+        {123, 61, 105, "ORVANTI"},   {15, 17, 105, "KELMORA"},    {15, 127, 105, "SULVADEX"},
+        {15, 61, 105, "PIRNOKK"},    {123, 17, 105, "TAMBRELL"},  {15, 149, 105, "WOXENDAL"},
         {123, 127, 105, "QUELMIR"},  {123, 39, 105, "BRANDUVIK"}, {123, 149, 105, "ZEPHAROO"},
-        {123, 83, 105, "MOLKKARI"},  {15, 83, 105, "HURSKELA"},  {15, 39, 105, "VANTIPOL"},
-        {123, 105, 105, "JORRIKAN"}, {15, 105, 105, "NELVASTO"}, {15, 193, 160, "ULMAVEK LODGE"},
+        {123, 83, 105, "MOLKKARI"},  {15, 83, 105, "HURSKELA"},   {15, 39, 105, "VANTIPOL"},
+        {123, 105, 105, "JORRIKAN"}, {15, 105, 105, "NELVASTO"},  {15, 193, 160, "ULMAVEK LODGE"},
     };
-    static const rgba accents[5] = {{255, 200, 90, 255}, {120, 220, 255, 255}, {255, 120, 190, 255},
-                                    {150, 255, 140, 255}, {200, 160, 255, 255}};
+    static const rgba accents[5] = {{255, 200, 90, 255},
+                                    {120, 220, 255, 255},
+                                    {255, 120, 190, 255},
+                                    {150, 255, 140, 255},
+                                    {200, 160, 255, 255}};
     image img(frame_width, frame_height);
     std::vector<box_rect> keep;
     int k = 0;
@@ -346,8 +365,8 @@ image forge_greetz()
             return mix(col(30, 20, 60, 225), col(10, 8, 30, 225), clamp01((py - b.y) / 22.0f));
         });
         float scale = std::min(2.0f, float(b.w - 10) / text_width(b.name, 1.0f));
-        lettering(img, b.name, b.x + b.w * 0.5f, b.y + 11 - glyph_height * scale * 0.5f, scale, scale,
-                  col(255, 255, 255), accent);
+        lettering(img, b.name, b.x + b.w * 0.5f, b.y + 11 - glyph_height * scale * 0.5f, scale,
+                  scale, col(255, 255, 255), accent);
     }
     keep_only(img, keep);
     return img;

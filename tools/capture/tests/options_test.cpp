@@ -18,7 +18,9 @@ TEST(capture_options, accepts_each_mode_with_its_settings)
     capture_options o;
     std::string error;
     ASSERT_EQ(status_ok, parse({"--video", "a.mp4", "--wav", "a.wav", "--fps", "50", "--scale", "4",
-                                "--from", "1000", "--to-ms", "120000", "--quiet"}, o, error)) << error;
+                                "--from", "1000", "--to-ms", "120000", "--quiet"},
+                               o, error))
+        << error;
     EXPECT_EQ(capture_mode::render, o.mode);
     EXPECT_EQ(50, o.fps);
     EXPECT_EQ(4, o.scale);
@@ -28,7 +30,8 @@ TEST(capture_options, accepts_each_mode_with_its_settings)
     EXPECT_TRUE(o.quiet);
     EXPECT_EQ("data", o.data_dir);
 
-    ASSERT_EQ(status_ok, parse({"--data", "d", "--frame-at-ms", "5000", "--png", "f.png"}, o, error));
+    ASSERT_EQ(status_ok,
+              parse({"--data", "d", "--frame-at-ms", "5000", "--png", "f.png"}, o, error));
     EXPECT_EQ(capture_mode::frame_at, o.mode);
     EXPECT_EQ(5000u, o.frame_at_ms);
     EXPECT_EQ(2, o.scale);   // the screen, by default
@@ -42,7 +45,8 @@ TEST(capture_options, accepts_each_mode_with_its_settings)
     ASSERT_EQ(status_ok, parse({"--contact-sheet", "s.png"}, o, error));
     EXPECT_EQ(capture_mode::contact_sheet, o.mode);
 
-    ASSERT_EQ(status_ok, parse({"--module", "m.mod", "--wav", "m.wav", "--seconds", "1.5"}, o, error));
+    ASSERT_EQ(status_ok,
+              parse({"--module", "m.mod", "--wav", "m.wav", "--seconds", "1.5"}, o, error));
     EXPECT_EQ(capture_mode::module, o.mode);
     EXPECT_TRUE(o.has_seconds);
     EXPECT_EQ(66150u, o.seconds_frames);
@@ -59,35 +63,35 @@ TEST(capture_options, accepts_each_mode_with_its_settings)
 TEST(capture_options, refuses_bad_command_lines_with_a_reason)
 {
     const std::vector<std::vector<const char*>> cases = {
-        {},                                                // nothing to write
-        {"--quiet"},                                       // still nothing to write
-        {"--video"},                                       // missing value
-        {"--video", ""},                                   // empty value
+        {},                // nothing to write
+        {"--quiet"},       // still nothing to write
+        {"--video"},       // missing value
+        {"--video", ""},   // empty value
         {"--bogus"},
-        {"--frames", "d", "--frames", "e"},                // twice
+        {"--frames", "d", "--frames", "e"},   // twice
         {"--frames", "d", "--fps", "0"},
         {"--frames", "d", "--fps", "60x"},
         {"--frames", "d", "--fps", "-5"},
         {"--frames", "d", "--fps", "1001"},
         {"--frames", "d", "--scale", "5"},
         {"--frames", "d", "--scale", "1.5"},
-        {"--frames", "d", "--from", "170"},                // row 70 does not exist
+        {"--frames", "d", "--from", "170"},   // row 70 does not exist
         {"--frames", "d", "--from", "12900"},
         {"--frames", "d", "--from", "500", "--to", "400"},
         {"--frames", "d", "--from", "500", "--from-ms", "10"},
         {"--frames", "d", "--to", "500", "--to-ms", "10"},
         {"--frames", "d", "--from-ms", "2000", "--to-ms", "2000"},
         {"--frames", "d", "--from-ms", "99999999"},
-        {"--frames", "d", "--png", "p.png"},               // --png belongs to --frame-at-ms
+        {"--frames", "d", "--png", "p.png"},   // --png belongs to --frame-at-ms
         {"--frames", "d", "--seconds", "3"},
-        {"--frame-at-ms", "100"},                          // no --png
+        {"--frame-at-ms", "100"},   // no --png
         {"--frame-at-ms", "100", "--png", "p.png", "--wav", "w.wav"},
         {"--frame-at-ms", "100", "--png", "p.png", "--from", "100"},
-        {"--frames", "d", "--hd", "--scale", "2"},         // two sizes
+        {"--frames", "d", "--hd", "--scale", "2"},   // two sizes
         {"--contact-sheet", "s.png", "--scale", "2"},
         {"--contact-sheet", "s.png", "--hd"},
         {"--contact-sheet", "s.png", "--frame-at-ms", "5", "--png", "p.png"},
-        {"--module", "m.mod"},                             // no --wav
+        {"--module", "m.mod"},   // no --wav
         {"--module", "m.mod", "--wav", "w.wav", "--seconds", "0"},
         {"--module", "m.mod", "--wav", "w.wav", "--seconds", "3601"},
         {"--module", "m.mod", "--wav", "w.wav", "--seconds", "nan"},
@@ -96,7 +100,7 @@ TEST(capture_options, refuses_bad_command_lines_with_a_reason)
         {"--module", "m.mod", "--wav", "w.wav", "--hd"},
         {"--module", "m.mod", "--info", "--wav", "w.wav"},   // --info writes nothing
         {"--module", "m.mod", "--info", "--seconds", "2"},
-        {"--frames", "d", "--info"},                       // --info belongs to --module
+        {"--frames", "d", "--info"},   // --info belongs to --module
     };
     for (const auto& args : cases) {
         capture_options o;
@@ -117,4 +121,4 @@ TEST(capture_options, help_is_not_an_error)
     EXPECT_TRUE(o.help);
 }
 
-} // namespace
+}   // namespace

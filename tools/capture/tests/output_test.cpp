@@ -31,7 +31,8 @@ TEST(frame_image, every_scale_copies_whole_pixels_without_blending)
         for (int y = 0; y < images[scale].height; y += 7)
             for (int x = 0; x < images[scale].width; x += 3) {
                 const uint32_t word = frame[(y / scale) * 320 + x / scale];
-                const uint8_t* at = &images[scale].rgb[(size_t(y) * size_t(images[scale].width) + size_t(x)) * 3];
+                const uint8_t* at =
+                    &images[scale].rgb[(size_t(y) * size_t(images[scale].width) + size_t(x)) * 3];
                 ASSERT_EQ(uint8_t(word >> 16), at[0]) << scale << " " << x << "," << y;
                 ASSERT_EQ(uint8_t(word >> 8), at[1]);
                 ASSERT_EQ(uint8_t(word), at[2]);
@@ -63,8 +64,10 @@ TEST(frame_image, widescreen_frame_is_the_picture_in_whole_blocks_between_black_
             if (d < count * 9 / 2 && word_of_output(d) == word_of_output(start))
                 continue;
             ASSERT_LT(runs, count) << what;
-            EXPECT_EQ(word_of_work(runs) & 0xFFFFFFu, word_of_output(start)) << what << " run " << runs;
-            EXPECT_TRUE(d - start == 4 || d - start == 5) << what << " run " << runs << ": " << d - start;
+            EXPECT_EQ(word_of_work(runs) & 0xFFFFFFu, word_of_output(start))
+                << what << " run " << runs;
+            EXPECT_TRUE(d - start == 4 || d - start == 5)
+                << what << " run " << runs << ": " << d - start;
             ++runs;
             start = d;
         }
@@ -72,13 +75,15 @@ TEST(frame_image, widescreen_frame_is_the_picture_in_whole_blocks_between_black_
     };
     for (int y : {0, 1, 539, 1079}) {
         const int row = y * 2 / 9;
-        check_runs(320, [&](int d) { return word_at(240 + d, y); },
-                   [&](int c) { return frame[row * 320 + c]; }, "row");
+        check_runs(
+            320, [&](int d) { return word_at(240 + d, y); },
+            [&](int c) { return frame[row * 320 + c]; }, "row");
     }
     for (int x : {240, 241, 959, 1679}) {
         const int column = (x - 240) * 2 / 9;
-        check_runs(240, [&](int d) { return word_at(x, d); },
-                   [&](int r) { return frame[r * 320 + column]; }, "column");
+        check_runs(
+            240, [&](int d) { return word_at(x, d); },
+            [&](int r) { return frame[r * 320 + column]; }, "column");
     }
     for (int y = 0; y < 1080; ++y)
         for (int x : {0, 239, 1680, 1919})
@@ -106,9 +111,10 @@ TEST(wav_file, header_and_samples_are_little_endian)
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     const std::vector<uint8_t> expected = {
-        'R', 'I', 'F', 'F', 48, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-        1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0, 'd', 'a', 't', 'a', 12, 0, 0, 0,
-        1, 0, 0xFE, 0xFF, 0x34, 0x12, 0x00, 0x80, 0xFF, 0x7F, 0, 0};
+        'R',  'I',  'F', 'F', 48,   0,    0,    0,    'W',  'A',  'V',  'E',  'f', 'm',
+        't',  ' ',  16,  0,   0,    0,    1,    0,    2,    0,    0x44, 0xAC, 0,   0,
+        0x10, 0xB1, 2,   0,   4,    0,    16,   0,    'd',  'a',  't',  'a',  12,  0,
+        0,    0,    1,   0,   0xFE, 0xFF, 0x34, 0x12, 0x00, 0x80, 0xFF, 0x7F, 0,   0};
     EXPECT_EQ(expected, bytes);
     EXPECT_NE(0, access((path + ".part").c_str(), F_OK));
     std::remove(path.c_str());
@@ -179,11 +185,11 @@ TEST(contact_sheet, a_tile_for_every_scene_and_overlay_entry_in_position_order)
                 return int(t.position);
         return -1;
     };
-    EXPECT_EQ(124, position_of("OVERLAY 0 GRINGOT"));     // rows 100..148, middle 124
-    EXPECT_EQ(1353, position_of("OVERLAY 1 NOISE"));      // the demo ends at 1363, not 1400
-    EXPECT_EQ(658, position_of("OVERLAY 2 NOISE"));   // rows 652..663 and 700 are 12 apart
+    EXPECT_EQ(124, position_of("OVERLAY 0 GRINGOT"));   // rows 100..148, middle 124
+    EXPECT_EQ(1353, position_of("OVERLAY 1 NOISE"));    // the demo ends at 1363, not 1400
+    EXPECT_EQ(658, position_of("OVERLAY 2 NOISE"));     // rows 652..663 and 700 are 12 apart
     EXPECT_EQ(50, position_of("PARALLAX"));
     EXPECT_EQ(1350, position_of("CLOSING"));
 }
 
-} // namespace
+}   // namespace

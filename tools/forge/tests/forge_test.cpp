@@ -41,7 +41,8 @@ struct png_file {
 bool read_png(const std::string& path, png_file* out)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    if (!f)
+        return false;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -78,7 +79,7 @@ struct rect {
     bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
-} // namespace
+}   // namespace
 
 TEST(pictures, every_file_is_8_bit_rgba_of_its_size)
 {
@@ -87,13 +88,13 @@ TEST(pictures, every_file_is_8_bit_rgba_of_its_size)
         int min_w, min_h, max_w, max_h;
     };
     const want files[] = {
-        {"circle32.png", 351, 271, 4096, 4096}, {"circle34.png", 353, 273, 4096, 4096},
-        {"heart.png", 320, 240, 320, 240},      {"trulgun.png", 320, 240, 320, 240},
-        {"karvazonk.png", 320, 240, 320, 240},  {"garvohunt.png", 320, 240, 320, 240},
-        {"towers.png", 320, 240, 320, 240},     {"stara.png", 320, 240, 320, 240},
-        {"gringot.png", 320, 240, 320, 240},    {"veskarra.png", 320, 240, 320, 240},
+        {"circle32.png", 351, 271, 4096, 4096},    {"circle34.png", 353, 273, 4096, 4096},
+        {"heart.png", 320, 240, 320, 240},         {"trulgun.png", 320, 240, 320, 240},
+        {"karvazonk.png", 320, 240, 320, 240},     {"garvohunt.png", 320, 240, 320, 240},
+        {"towers.png", 320, 240, 320, 240},        {"stara.png", 320, 240, 320, 240},
+        {"gringot.png", 320, 240, 320, 240},       {"veskarra.png", 320, 240, 320, 240},
         {"tovvimarmummo.png", 320, 240, 320, 240}, {"luot1.png", 320, 240, 320, 240},
-        {"greetz.png", 320, 240, 320, 240},     {"noise.png", 320, 240, 320, 240},
+        {"greetz.png", 320, 240, 320, 240},        {"noise.png", 320, 240, 320, 240},
         {"whitenoise.png", 320, 240, 320, 240},
     };
     for (const want& w : files) {
@@ -110,11 +111,13 @@ TEST(pictures, every_file_is_8_bit_rgba_of_its_size)
 TEST(pictures, full_frame_pictures_are_opaque_everywhere)
 {
     // Copied whole into frames or laid over everything to cover a cut.
-    for (const char* name : {"towers.png", "stara.png", "noise.png", "whitenoise.png", "circle32.png"}) {
+    for (const char* name :
+         {"towers.png", "stara.png", "noise.png", "whitenoise.png", "circle32.png"}) {
         png_file p = load(name);
         int translucent = 0;
         for (int y = 0; y < p.height; ++y)
-            for (int x = 0; x < p.width; ++x) translucent += p.alpha(x, y) != 255;
+            for (int x = 0; x < p.width; ++x)
+                translucent += p.alpha(x, y) != 255;
         EXPECT_EQ(translucent, 0) << name;
     }
 }
@@ -164,10 +167,11 @@ TEST(pictures, sprites_stay_inside_their_rectangles)
         std::vector<rect> rects;
     };
     std::vector<rect> greetings;
-    const int boxes[14][2] = {{123, 61}, {15, 17},  {15, 127}, {15, 61},  {123, 17},
-                              {15, 149}, {123, 127}, {123, 39}, {123, 149}, {123, 83},
-                              {15, 83},  {15, 39},  {123, 105}, {15, 105}};
-    for (const auto& b : boxes) greetings.push_back({b[0], b[1], b[0] + 104, b[1] + 21});
+    const int boxes[14][2] = {{123, 61}, {15, 17},   {15, 127},  {15, 61},   {123, 17},
+                              {15, 149}, {123, 127}, {123, 39},  {123, 149}, {123, 83},
+                              {15, 83},  {15, 39},   {123, 105}, {15, 105}};
+    for (const auto& b : boxes)
+        greetings.push_back({b[0], b[1], b[0] + 104, b[1] + 21});
     greetings.push_back({15, 193, 174, 214});
     const want pictures[] = {
         {"gringot.png", {{0, 53, 319, 183}}},
@@ -176,7 +180,8 @@ TEST(pictures, sprites_stay_inside_their_rectangles)
         {"karvazonk.png", {{215, 18, 319, 239}}},
         {"tovvimarmummo.png", {{0, 8, 133, 239}}},
         {"trulgun.png", {{208, 70, 319, 239}}},
-        {"luot1.png", {{224, 173, 297, 239}, {136, 12, 209, 79}, {128, 167, 201, 234}, {237, 73, 310, 140}}},
+        {"luot1.png",
+         {{224, 173, 297, 239}, {136, 12, 209, 79}, {128, 167, 201, 234}, {237, 73, 310, 140}}},
         {"greetz.png", greetings},
     };
     for (const want& w : pictures) {
@@ -192,12 +197,14 @@ TEST(pictures, sprites_stay_inside_their_rectangles)
                         in = true;
                         solid[k] += a > 250;
                     }
-                if (!in) outside += a >= 8;
+                if (!in)
+                    outside += a >= 8;
                 soft += a >= 8 && a <= 250;
             }
         EXPECT_EQ(outside, 0) << w.name;
         EXPECT_GT(soft, 50) << w.name;
-        for (size_t k = 0; k < solid.size(); ++k) EXPECT_GT(solid[k], 60) << w.name << " box " << k;
+        for (size_t k = 0; k < solid.size(); ++k)
+            EXPECT_GT(solid[k], 60) << w.name << " box " << k;
     }
 }
 
@@ -216,7 +223,8 @@ TEST(pictures, heart_holds_the_walkers_start_and_fences_the_frame)
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             bool border = x < 2 || y < 2 || x > 317 || y > 237;
-            if (border) open += dark(x, y);
+            if (border)
+                open += dark(x, y);
             inside += dark(x, y);
         }
     EXPECT_EQ(open, 0);
@@ -245,7 +253,8 @@ TEST(pictures, whitenoise_lets_walkers_crawl)
     png_file p = load("whitenoise.png");
     int crawlable = 0;
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) crawlable += p.at(x, y)[1] >= 128 || p.at(x, y)[2] >= 128;
+        for (int x = 0; x < p.width; ++x)
+            crawlable += p.at(x, y)[1] >= 128 || p.at(x, y)[2] >= 128;
     EXPECT_GE(crawlable, 320 * 240 * 95 / 100);
 }
 
@@ -258,13 +267,15 @@ TEST(pictures, towers_wrap_without_a_seam)
     png_file p = load("towers.png");
     auto step = [&](int x, int a, int b) {
         int d = 0;
-        for (int k = 0; k < 3; ++k) d += std::abs(int(p.at(x, a)[k]) - int(p.at(x, b)[k]));
+        for (int k = 0; k < 3; ++k)
+            d += std::abs(int(p.at(x, a)[k]) - int(p.at(x, b)[k]));
         return d;
     };
     int seams = 0;
     for (int x = 0; x < p.width; ++x) {
         int biggest = 0;
-        for (int y = 0; y + 1 < p.height; ++y) biggest = std::max(biggest, step(x, y, y + 1));
+        for (int y = 0; y + 1 < p.height; ++y)
+            biggest = std::max(biggest, step(x, y, y + 1));
         seams += step(x, p.height - 1, 0) > biggest + biggest / 4 + 6;
     }
     EXPECT_EQ(seams, 0);
@@ -334,9 +345,11 @@ TEST(model, problems_are_found)
     degenerate.faces[2] = 0;
     mesh too_big = good;
     too_big.vertices.resize(size_t(830) * 3, 0);
-    const broken cases[] = {{"flipped", flipped},   {"open", open},         {"bad index", bad_index},
-                            {"too far", far},       {"degenerate", degenerate}, {"too big", too_big}};
-    for (const broken& c : cases) EXPECT_NE(model_problem(c.m), "") << c.what;
+    const broken cases[] = {{"flipped", flipped},       {"open", open},
+                            {"bad index", bad_index},   {"too far", far},
+                            {"degenerate", degenerate}, {"too big", too_big}};
+    for (const broken& c : cases)
+        EXPECT_NE(model_problem(c.m), "") << c.what;
 }
 
 TEST(model, file_round_trips_big_endian)
@@ -344,7 +357,8 @@ TEST(model, file_round_trips_big_endian)
     const mesh m = {{1, -2, 0x01020304}, {0, 0, 0}};
     std::vector<uint8_t> bytes = model_file_bytes(m);
     ASSERT_EQ(bytes.size(), 8u + 12u * 2u);
-    const uint8_t start[] = {0, 0, 0, 1, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFE, 1, 2, 3, 4, 0, 0, 0, 1};
+    const uint8_t start[] = {0,    0,    0, 1, 0, 0, 0, 1, 0xFF, 0xFF,
+                             0xFF, 0xFE, 1, 2, 3, 4, 0, 0, 0,    1};
     EXPECT_TRUE(std::equal(start, start + sizeof start, bytes.begin()));
     mesh back;
     ASSERT_TRUE(parse_model_file(bytes, &back));
@@ -380,7 +394,8 @@ TEST(rects, table_has_its_form_and_paints_the_portrait)
     double first = 0, last = 0;
     for (int i = 0; i < 500; ++i) {
         first += table[size_t(i)].w * table[size_t(i)].h / 500.0;
-        last += table[size_t(forge_rect_count - 500 + i)].w * table[size_t(forge_rect_count - 500 + i)].h / 500.0;
+        last += table[size_t(forge_rect_count - 500 + i)].w *
+                table[size_t(forge_rect_count - 500 + i)].h / 500.0;
     }
     EXPECT_NEAR(first, 267, 267 * 0.1);
     EXPECT_NEAR(last, 105, 105 * 0.1);
@@ -388,16 +403,18 @@ TEST(rects, table_has_its_form_and_paints_the_portrait)
     // Stamped in order into a cleared layer they must come much closer to the portrait's
     // luminance than its flat mean grey does.
     std::vector<uint8_t> layer(320 * 240, 0);
-    for (const forge_rect& r : table) stamp_rect(layer, r);
+    for (const forge_rect& r : table)
+        stamp_rect(layer, r);
     double mean = 0;
-    for (uint8_t t : target) mean += t / double(target.size());
+    for (uint8_t t : target)
+        mean += t / double(target.size());
     double err_fit = 0, err_flat = 0;
     for (size_t i = 0; i < target.size(); ++i) {
         err_fit += std::abs(int(layer[i]) - int(target[i]));
         err_flat += std::abs(mean - target[i]);
     }
-    EXPECT_LT(err_fit, err_flat * 0.3) << "fit " << err_fit / target.size() << " flat "
-                                        << err_flat / target.size();
+    EXPECT_LT(err_fit, err_flat * 0.3)
+        << "fit " << err_fit / target.size() << " flat " << err_flat / target.size();
 }
 
 TEST(font, every_letter_digit_and_mark_has_its_own_glyph)
@@ -411,7 +428,8 @@ TEST(font, every_letter_digit_and_mark_has_its_own_glyph)
         EXPECT_NE(bits, std::string(glyph_height, '\0')) << c;
         EXPECT_EQ(std::find(seen.begin(), seen.end(), bits), seen.end()) << c << " repeats a glyph";
         seen.push_back(bits);
-        for (uint8_t r : bits) EXPECT_EQ(r & ~0x1F, 0) << c << " is wider than five columns";
+        for (uint8_t r : bits)
+            EXPECT_EQ(r & ~0x1F, 0) << c << " is wider than five columns";
     }
     uint8_t lower[glyph_height], upper[glyph_height];
     ASSERT_TRUE(glyph_rows('q', lower));

@@ -27,11 +27,20 @@ id=$(wait_window Veskarra 120)
 xdotool windowfocus --sync "$id" 2>/dev/null
 xdotool keydown space
 if [ -n "$seconds" ]; then
-  sleep "$seconds"
-  kill -0 "$pid" 2>/dev/null || fail "the demo ended within ${seconds}s; stderr: $(head -c 3000 "$scratch/err")"
-  xdotool keyup space
-  xdotool key --window "$id" Escape
+  # On a fast machine the song may reach its end within the hold; the demo then ends by
+  # itself, which is the long form's outcome and as good a check.
+  for _ in $(seq $(( seconds * 10 ))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  ended_early=yes
+  if kill -0 "$pid" 2>/dev/null; then
+    ended_early=
+    xdotool keyup space
+    xdotool key --window "$id" Escape
+  fi
   wait_exit "$pid" 60
+  xdotool keyup space 2>/dev/null
 else
   wait_exit "$pid" 600
   xdotool keyup space 2>/dev/null
@@ -39,7 +48,9 @@ fi
 reports=$(grep -c 'WARNING: ThreadSanitizer' "$scratch/err")
 [ "$reports" -eq 0 ] || { head -c 20000 "$scratch/err"; fail "$reports ThreadSanitizer reports"; }
 [ "$exit_status" = 0 ] || fail "status $exit_status; stderr: $(head -c 3000 "$scratch/err")"
-if [ -n "$seconds" ]; then
+if [ -n "$seconds" ] && [ -n "$ended_early" ]; then
+  echo "ok: the song fast-forwarded to its end within ${seconds}s with the audio thread running, no race reported"
+elif [ -n "$seconds" ]; then
   echo "ok: ${seconds}s of fast-forward against the audio thread, Escape, no race reported"
 else
   echo "ok: the song fast-forwarded to its end with the audio thread running, no race reported"

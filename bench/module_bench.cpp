@@ -13,6 +13,7 @@
 #include "audio/audio_format.h"
 #include "audio/mixer.h"
 #include "bench_clock.h"
+#include "demo/reset.h"
 #include "host/virtual_host.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
@@ -87,12 +88,7 @@ struct render_result {
 // Loads the module and renders `seconds` in device buffers through audio_fill.
 int render(std::vector<uint8_t>& image, int seconds, bool null_stream, render_result& r)
 {
-    host_use_virtual();
-    sound_driver_reset();
-    mixer_reset_state();
-    replayer_reset_state();
-    position_clock_reset_state();
-    player_control_reset_state();
+    music_reset_state();
     const uint32_t size = uint32_t(image.size() - 1024);
     if (player_open(output_rate, device_buffer_frames) != 1 ||
         player_load(image.data(), size, uint32_t(image.size())) != 1) {

@@ -19,17 +19,22 @@
 #include "player/sound_driver.h"
 #include "player/waveforms.h"
 
-void demo_reset_state()
+void music_reset_state()
 {
     host_use_virtual();
     sound_driver_reset();
-    sdl_audio_reset_state();
     mixer_reset_state();
-    module_loader_reset_state();
     replayer_reset_state();
-    waveforms_reset_state();
-    player_control_reset_state();
     position_clock_reset_state();
+    player_control_reset_state();
+}
+
+void demo_reset_state()
+{
+    music_reset_state();
+    sdl_audio_reset_state();
+    module_loader_reset_state();
+    waveforms_reset_state();
     matrix_reset_state();
     fireworks_reset_state();
     crawlers_reset_state();

@@ -6,3 +6,8 @@
 #pragma once
 
 void demo_reset_state();
+
+// The music chain alone back to its start values: the host binding to the virtual one, the
+// driver table, mixer, replayer, position clock and player control. The C library's random
+// sequence goes on, so renders of several modules in one process keep drawing from it.
+void music_reset_state();

@@ -10,6 +10,7 @@
 #include "audio/mixer.h"
 #include "capture_render.h"
 #include "demo/demo_data.h"
+#include "demo/reset.h"
 #include "host/virtual_host.h"
 #include "output_file.h"
 #include "player/module_loader.h"
@@ -112,12 +113,7 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uin
                   module_result& result, std::string& error)
 {
     result = module_result();
-    host_use_virtual();
-    sound_driver_reset();
-    mixer_reset_state();
-    replayer_reset_state();
-    position_clock_reset_state();
-    player_control_reset_state();
+    music_reset_state();
     if (player_open(output_rate, device_buffer_frames) != 1) {
         error = "the player could not open its output";
         return -1;

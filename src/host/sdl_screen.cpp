@@ -13,6 +13,9 @@ SDL_Surface* open_screen(uint32_t flags)
     // demo's own memory. A choice made in the environment is kept.
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
+    // A full screen larger than 640x480 is filled by scaling the screen up; each pixel is
+    // drawn as a sharp block, as on a screen of the demo's own size, never smoothed.
+    setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
     // Audio is started on its own (main's open_music), so that a missing sound device
     // does not keep the demo from starting.
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)

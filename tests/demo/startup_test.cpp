@@ -20,7 +20,8 @@ protected:
     void put_module(const std::vector<uint8_t>& bytes)
     {
         std::memset(module_data, 0, sizeof module_data);
-        std::memcpy(module_data, bytes.data(), bytes.size());
+        if (!bytes.empty())   // an empty vector's data() may be null
+            std::memcpy(module_data, bytes.data(), bytes.size());
         module_size = uint32_t(bytes.size());
     }
 

@@ -34,8 +34,8 @@ void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* block, size_t size);
 #if defined(__EMSCRIPTEN__)
-// The wasm C library names its aligned allocation differently, and its declarations of
-// the allocation calls carry no exception specification.
+// The wasm C library names its aligned allocation differently, and declares the
+// allocation calls without noexcept.
 void* emscripten_builtin_memalign(size_t alignment, size_t size);
 #define __libc_memalign emscripten_builtin_memalign
 #define VESKARRA_ALLOC_NOEXCEPT

@@ -15,8 +15,10 @@ mkdir tmp
 export TMPDIR=$scratch/tmp   # where in-place outputs are put together; empty at the end
 range=(--data "$data" --fps 10 --scale 1 --to 20 --quiet)
 
-untouched() {   # untouched NAME TYPE: still of TYPE (stat's words), nothing beside it
-  [ "$(stat -c %F "$1")" = "$2" ] || fail "$1 is now: $(stat -c %F "$1" 2>&1)"
+untouched() {   # untouched NAME device|fifo: still of that kind, nothing beside it
+  local test=-p
+  [ "$2" = device ] && test=-c
+  [ "$test" "$1" ] || fail "$1 is now: $(stat -c %F "$1" 2>&1)"
   [ ! -e "$1.part" ] || fail "$1.part was left behind"
 }
 
@@ -53,19 +55,19 @@ echo "ok: standard output"
 # A device node: a null device made here. Every kind of output, and failed runs.
 if mknod null c 1 3 2> err.txt; then
   "$capture" "${range[@]}" --wav null 2> err.txt || fail "--wav null: $(cat err.txt)"
-  untouched null "character special file"
+  untouched null device
   "$capture" --data "$data" --frame-at-ms 100 --png null --quiet 2> err.txt ||
     fail "--png null: $(cat err.txt)"
-  untouched null "character special file"
+  untouched null device
   if [ -n "$(command -v ffmpeg)" ]; then
     "$capture" --data "$data" --fps 10 --scale 1 --to-ms 300 --quiet --video null 2> err.txt ||
       fail "--video null: $(cat err.txt)"
-    untouched null "character special file"
+    untouched null device
     ! compgen -G 'null?*' > found.txt || fail "files beside the device: $(cat found.txt)"
   fi
   mkdir empty
   "$capture" --data "$scratch/empty" --wav null --quiet > out.txt 2> err.txt && fail "run without data succeeded"
-  untouched null "character special file"
+  untouched null device
   "$capture" --data "$scratch/empty" --wav fifo --quiet > out.txt 2> err.txt && fail "run without data succeeded"
   untouched fifo fifo
   # A video whose encoder fails after the WAV went into the device: the WAV asked for is
@@ -77,11 +79,11 @@ if mknod null c 1 3 2> err.txt; then
   PATH="$scratch/bin:$PATH" "$capture" --data "$data" --fps 10 --scale 1 --to-ms 200 --quiet \
     --video v.mp4 --wav null 2> err.txt && fail "a failing encoder gave success"
   grep -q 'could not add the sound' err.txt || fail "encoder failure: $(cat err.txt)"
-  untouched null "character special file"
+  untouched null device
   [ ! -e v.mp4 ] || fail "a failed video left v.mp4"
   echo "ok: device node"
 else
   echo "skipped: device node (mknod: $(cat err.txt))"
 fi
 [ -z "$(ls -A tmp)" ] || fail "temporary files left: $(ls -A tmp)"
-echo "all special-output cases passed"
+echo "all in-place output cases passed"

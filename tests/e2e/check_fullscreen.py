@@ -8,11 +8,12 @@ pixel of that band has the colour of its own block's centre or of a neighbouring
 mix of the two as a smoothing scaler draws."""
 import sys
 
+from towers_rows import BAND, check_tower_rows
+
 W, H, LEFT, SIDE = 1920, 1080, 240, 1440
 shot = open(sys.argv[1], "rb").read()
 towers = open(sys.argv[2], "rb").read()
 assert len(shot) == W * H * 3, "screenshot is not 1920x1080"
-assert len(towers) == 320 * 240 * 3, "towers is not 320x240"
 
 def px(x, y):
     k = 3 * (y * W + x)
@@ -27,26 +28,15 @@ lit = sum(px(x, y) != b"\0\0\0" for y in (0, H - 1) for x in range(LEFT, LEFT + 
 if lit < SIDE:
     sys.exit("the picture does not reach the top and the bottom of the screen")
 
-band = 100
-tower_rows = [towers[3 * 320 * r:3 * 320 * r + 3 * band] for r in range(240)]
-matched = 0
-for y in range(240):
-    sy = int(4.5 * y + 2.25)
-    work = b"".join(px(LEFT + int(4.5 * x + 2.25), sy) for x in range(band))
-    best = min(sum(work[3 * k:3 * k + 3] != row[3 * k:3 * k + 3] for k in range(band))
-               for row in tower_rows)
-    if best <= 3:
-        matched += 1
-print("rows matching the towers picture: %d of 240" % matched)
-if matched < 220:
-    sys.exit("too few rows match")
-
 def centre(x, y):
     return px(LEFT + int(4.5 * x + 2.25), int(4.5 * y + 2.25))
 
+
+check_tower_rows(centre, towers)
+
 soft = checked = 0
 for y in range(1, 239):
-    for x in range(1, band):
+    for x in range(1, BAND):
         near = {centre(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
         for sy in range(int(4.5 * y), int(4.5 * (y + 1))):
             for sx in range(LEFT + int(4.5 * x), LEFT + int(4.5 * (x + 1))):

@@ -10,6 +10,7 @@ wm_pid=
 cleanup() {
   [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  chmod -R u+w "$scratch" 2>/dev/null   # a test may have made parts of it read-only
   rm -rf "$scratch"
 }
 trap cleanup EXIT

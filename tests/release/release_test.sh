@@ -16,17 +16,9 @@ version=$(cat "$source_dir/VERSION")
 name=veskarra-$version
 throwaway_uid=61999   # no account: owns nothing, belongs to no group
 
-scratch=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  chmod -R u+w "$scratch" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+# The end-to-end helpers: scratch folder, Xvfb, window manager, waits (the capture tool
+# stands in for the binary argument, which nothing here reads).
+source "$source_dir/tests/e2e/common.sh" "$capture" "$source_dir"
 [ "$(id -u)" -eq 0 ] || fail "run as root: the demo is started as a throwaway user"
 
 # The C library and the machine's X, Wayland, audio and GL stack; every other library
@@ -87,22 +79,8 @@ grep -q "$package/lib/libSDL-1.2.so.0" <<< "$ldd_out" || fail "ldd: SDL 1.2 not 
 echo "ok: ldd resolves $(grep -c '=>' <<< "$ldd_out") libraries, the non-system ones from lib/"
 
 # A display with a window manager.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3> "$scratch/display" 2> "$scratch/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=:$(cat "$scratch/display")
-# Its home is in the scratch folder: openbox keeps a log and sessions under ~/.cache.
-mkdir "$scratch/wm-home"
-HOME=$scratch/wm-home XDG_CACHE_HOME=$scratch/wm-home/.cache XDG_CONFIG_HOME=$scratch/wm-home/.config \
-  openbox > "$scratch/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  fail "openbox did not start: $(cat "$scratch/openbox.log")"
+start_xvfb 1024x768x24
+start_wm
 
 # The start: from the read-only folder, as a user with no account whose home and runtime
 # folder it cannot write, with nothing in the environment but those, the display and a
@@ -139,12 +117,7 @@ else
   bash -c "$start_demo" "$scratch" "$throwaway_uid" > "$scratch/out" 2> "$scratch/err" &
 fi
 pid=$!
-id=
-for _ in $(seq 300); do
-  id=$(xdotool search --name '^Veskarra$' 2>/dev/null | head -n 1)
-  [ -n "$id" ] && break
-  sleep 0.1
-done
+id=$(wait_window Veskarra 30)
 [ -n "$id" ] || fail "no window named Veskarra; stderr: $(cat "$scratch/err")"
 demo_pid=$(pgrep -P "$pid" | head -n 1)
 sleep 1
@@ -159,14 +132,9 @@ position=$(xdotool getwindowgeometry "$id" | awk '/Position:/ { print $2 }')
 
 start=$(date +%s)
 xdotool keydown --window "$id" space
-status=timeout
-for _ in $(seq 1200); do
-  if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; status=$?; break; fi
-  sleep 0.1
-done
+wait_exit "$pid" 120
 xdotool keyup space 2>/dev/null
-if [ "$status" = timeout ]; then kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; fi
-[ "$status" = 0 ] || fail "status with Space held: $status; stderr: $(cat "$scratch/err")"
+[ "$exit_status" = 0 ] || fail "status with Space held: $exit_status; stderr: $(cat "$scratch/err")"
 [ ! -s "$scratch/out" ] || fail "the demo printed: $(cat "$scratch/out")"
 echo "ok: full screen ($geometry), ended with status 0 after $(( $(date +%s) - start )) s with Space held"
 

@@ -1,6 +1,5 @@
 // The period table and the waveforms: reference rows, the standard octaves of every
-// finetune, the C of every octave, the octave
-// rule, and that no row ever rises.
+// finetune, the C of every octave, the octave rule, and that no row ever rises.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -224,8 +224,7 @@ int folder_open(output_folder& out, const std::string& path, std::string& error)
             }
         }
         if (!empty) {
-            error = "cannot write frames to " + out.path +
-                    ": it exists and is not an empty folder";
+            error = "cannot write frames to " + out.path + ": it exists and is not an empty folder";
             return -1;
         }
         out.existed = true;
@@ -235,8 +234,8 @@ int folder_open(output_folder& out, const std::string& path, std::string& error)
     if (!out.existed && !can_create(out.path, error))
         return -1;
     if (make_private_folder(where, ".veskarra-", out.staging) != 0) {
-        error = "cannot write frames to " + out.path + ": no temporary folder in " + where +
-                ": " + std::strerror(errno);
+        error = "cannot write frames to " + out.path + ": no temporary folder in " + where + ": " +
+                std::strerror(errno);
         return -1;
     }
     return 0;

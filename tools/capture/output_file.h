@@ -56,7 +56,7 @@ struct output_folder {
     std::string path;      // as given, without trailing slashes
     std::string staging;   // the private folder the files go into, "" once published
     bool existed = false;
-    mode_t mode = 0;       // of the existing folder
+    mode_t mode = 0;   // of the existing folder
 };
 // 0, or -1 with `error` set.
 int folder_open(output_folder& out, const std::string& path, std::string& error);

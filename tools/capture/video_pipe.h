@@ -1,7 +1,8 @@
 // MP4 output through ffmpeg, when it is installed: frames are piped raw (RGB) into an
 // H.264 encoder writing a temporary video-only file in the output's private folder; at the
-// end the WAV is added as AAC into out.part, which the caller publishes (output_file.h). Quality: x264 at 0.15 bits a pixel (6.2 Mbit/s for
-// 960x720 at 60 frames a second), yuv420p, AAC at 192 kbit/s.
+// end the WAV is added as AAC into out.part, which the caller publishes (output_file.h). Quality:
+// x264 at 0.15 bits a pixel (6.2 Mbit/s for 960x720 at 60 frames a second), yuv420p, AAC at 192
+// kbit/s.
 #pragma once
 #include <string>
 #include <sys/types.h>

@@ -44,8 +44,8 @@ long=$(printf 'n%.0s' $(seq 251)).wav   # 255 bytes, the longest name a folder t
 no_leftovers "names beside the outputs"
 echo "ok: names beside the outputs"
 
-# Two runs of different lengths into one file at once, a few times over: whoever reports
-# success, the file is one run's complete bytes.
+# Two runs of different lengths into one file at once, a few times over: the file is the
+# complete bytes of a run that reported success.
 for seconds in 200 300; do
   "$capture" "${module[@]}" --seconds $seconds --wav "ref$seconds.wav" > /dev/null || fail "reference"
 done
@@ -55,16 +55,17 @@ for round in 1 2 3; do
   "$capture" "${module[@]}" --seconds 300 --wav same.wav > /dev/null 2> err2.txt
   second=$?
   wait "$first"
-  [ $? -eq 0 ] || [ "$second" -eq 0 ] || fail "round $round: both runs failed: $(cat err1.txt err2.txt)"
-  cmp -s same.wav ref200.wav || cmp -s same.wav ref300.wav ||
-    fail "round $round: the file is neither run's bytes"
+  first=$?
+  { [ "$first" -eq 0 ] && cmp -s same.wav ref200.wav; } ||
+    { [ "$second" -eq 0 ] && cmp -s same.wav ref300.wav; } ||
+    fail "round $round: statuses $first and $second, and the file is not a successful run's bytes"
 done
 rm -f same.wav ref*.wav
 no_leftovers "two runs at once"
 echo "ok: two runs at once"
 
-# stop_when SIGNAL PATTERN ARGS...: starts a run, sends SIGNAL once a file matching PATTERN
-# exists, then expects status 1, the word "interrupted", the old out.wav and out.mp4
+# stop_when SIGNAL PATTERN ARGS...: starts a run, sends SIGNAL once a path matching PATTERN
+# (for find -path) exists, then expects status 1, the word "interrupted", the old out.wav and out.mp4
 # untouched and nothing new left.
 stop_when() {
   local signal=$1 pattern=$2 pid status _
@@ -74,11 +75,11 @@ stop_when() {
   "$capture" "$@" > /dev/null 2> err.txt &
   pid=$!
   for _ in $(seq 300); do
-    compgen -G "$pattern" > /dev/null && break
+    [ -n "$(find . -path "$pattern")" ] && break
     kill -0 "$pid" 2> /dev/null || break
     sleep 0.1
   done
-  compgen -G "$pattern" > /dev/null || fail "$signal: never saw $pattern: $(cat err.txt)"
+  [ -n "$(find . -path "$pattern")" ] || fail "$signal: never saw $pattern: $(cat err.txt)"
   kill -"$signal" "$pid"
   wait "$pid"
   status=$?
@@ -96,7 +97,7 @@ whole=(--data "$data" --fps 10 --scale 1 --quiet --frames frames --wav out.wav)
 video=()
 [ -n "$(command -v ffmpeg)" ] && video=(--video out.mp4)
 for signal in INT TERM HUP; do
-  stop_when "$signal" '.veskarra-*/frame_000003.png' "${whole[@]}" "${video[@]}"
+  stop_when "$signal" '*/frame_000003.png' "${whole[@]}" "${video[@]}"
 done
 # The final mux: an ffmpeg stand-in takes the frames, then muxes slowly.
 mkdir bin
@@ -114,7 +115,7 @@ chmod +x bin/ffmpeg
 saved_path=$PATH
 PATH="$scratch/bin:$PATH"
 for signal in INT TERM HUP; do
-  stop_when "$signal" mux.mark "${range[@]}" --frames frames --wav out.wav --video out.mp4
+  stop_when "$signal" ./mux.mark "${range[@]}" --frames frames --wav out.wav --video out.mp4
 done
 PATH=$saved_path
 rm -f out.wav out.mp4

@@ -7,7 +7,7 @@
 #include "demo/assets.h"
 #include "demo/demo_data.h"
 #include "demo/virtual_run.h"
-#include "host/virtual_host.h"
+#include "sys/virtual_host.h"
 
 namespace {
 

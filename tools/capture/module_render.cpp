@@ -11,13 +11,13 @@
 #include "capture_render.h"
 #include "demo/demo_data.h"
 #include "demo/reset.h"
-#include "host/virtual_host.h"
 #include "output_file.h"
 #include "player/module_loader.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
 #include "player/replayer.h"
 #include "player/sound_driver.h"
+#include "sys/virtual_host.h"
 
 namespace {
 

@@ -8,8 +8,7 @@ scratch=$(mktemp -d)
 xvfb_pid=
 wm_pid=
 cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  stop_display
   chmod -R u+w "$scratch" 2>/dev/null   # a test may have made parts of it read-only
   rm -rf "$scratch"
 }
@@ -17,36 +16,55 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# Runs "$@" every tenth of a second until it succeeds, for up to $1 whole seconds: status 0
+# as soon as it succeeds, 1 when the time is up. A command that prints only when it
+# succeeds (window_named) leaves one line of output.
+wait_for() {
+  local tenths=$(( $1 * 10 ))
+  shift
+  until "$@"; do
+    [ "$tenths" -gt 0 ] || return 1
+    tenths=$(( tenths - 1 ))
+    sleep 0.1
+  done
+}
+
 # Starts Xvfb on a free display with a screen of $1 (800x600x24 by default) and exports
-# DISPLAY (once: later calls keep that display). -noreset: by default the server resets
-# whenever its last client leaves, and a program connecting during the reset (the demo
-# while xdotool polls for its window) is refused.
+# DISPLAY (once: later calls keep that display until stop_display). -noreset: by default
+# the server resets whenever its last client leaves, and a program connecting during the
+# reset (the demo while xdotool polls for its window) is refused.
 start_xvfb() {
   [ -n "$xvfb_pid" ] && return 0
   local fd_file=$scratch/display
+  rm -f "$fd_file"
   Xvfb -displayfd 3 -screen 0 "${1:-800x600x24}" -nolisten tcp -noreset 3>"$fd_file" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$fd_file" ] && break
-    sleep 0.1
-  done
-  [ -s "$fd_file" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+  wait_for 10 test -s "$fd_file" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
   export DISPLAY=:$(cat "$fd_file")
 }
 
+wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
 # Starts the openbox window manager on the display and waits until it has announced
-# itself on the root window. Full-screen requests are honoured only by a window manager.
-# Its home is in the scratch folder: openbox keeps a log and sessions under ~/.cache.
+# itself on the root window. Its home is in the scratch folder: openbox keeps a log and
+# sessions under ~/.cache.
 start_wm() {
   mkdir -p "$scratch/wm_home"
   HOME=$scratch/wm_home XDG_CACHE_HOME=$scratch/wm_home/.cache XDG_CONFIG_HOME=$scratch/wm_home/.config \
     openbox > "$scratch/wm.log" 2>&1 &
   wm_pid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
+  wait_for 10 wm_announced || fail "openbox did not start: $(cat "$scratch/wm.log")"
+}
+
+# Ends the window manager and the display, so that the next start_xvfb starts a new one.
+stop_display() {
+  local p
+  for p in $wm_pid $xvfb_pid; do
+    kill "$p" 2>/dev/null
+    wait "$p" 2>/dev/null
   done
-  fail "openbox did not start: $(cat "$scratch/wm.log")"
+  wm_pid=
+  xvfb_pid=
 }
 
 # A working directory whose data/ is a copy of the generated data.
@@ -57,33 +75,30 @@ make_workdir() {
   echo "$dir"
 }
 
-# Waits up to $2 seconds for a window named $1; prints its id.
-wait_window() {
-  local id=
-  for _ in $(seq $(( $2 * 10 ))); do
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && break
-    sleep 0.1
-  done
-  echo "$id"
-}
+window_named() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1 | grep .; }
+
+# Waits up to $2 seconds for a window named $1; prints its id (nothing when none came).
+wait_window() { wait_for "$2" window_named "$1"; }
+
+not_running() { ! kill -0 "$1" 2>/dev/null; }
 
 # Waits up to $2 seconds for process $1 (a child of this shell) to end and sets
 # exit_status to its status, or to "timeout" after killing it. SIGKILL: SDL turns SIGTERM
 # into a quit event, which the demo ignores, so a plain kill would leave the wait hanging.
 wait_exit() {
   exit_status=timeout
-  for _ in $(seq $(( $2 * 10 ))); do
-    if ! kill -0 "$1" 2>/dev/null; then
-      wait "$1"
-      exit_status=$?
-      return
-    fi
-    sleep 0.1
-  done
+  if wait_for "$2" not_running "$1"; then
+    wait "$1"
+    exit_status=$?
+    return
+  fi
   kill -KILL "$1" 2>/dev/null
   wait "$1" 2>/dev/null
 }
+
+# Writes window $1 (an id, or root for the whole display) to $2 as raw 8-bit RGB, row
+# after row.
+screenshot() { /usr/bin/import -window "$1" -depth 8 "rgb:$2" || fail "no screenshot of window $1"; }
 
 # Starts the demo in a window on a fresh Xvfb display from a copy of the data, with the
 # audio driver $2 (extra environment assignments may follow), and waits for its window.

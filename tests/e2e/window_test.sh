@@ -9,8 +9,7 @@ geometry=$(xdotool getwindowgeometry "$id" | grep Geometry | awk '{print $2}')
 echo "ok: window 640x480 titled Veskarra"
 
 sleep 2   # well inside the opening scene, before the first overlay
-/usr/bin/import -window "$id" "$scratch/shot.png" || fail "screenshot"
-/usr/bin/convert "$scratch/shot.png" -depth 8 "rgb:$scratch/shot.rgb"
+screenshot "$id" "$scratch/shot.rgb"
 /usr/bin/convert data/towers.png -depth 8 "rgb:$scratch/towers.rgb"
 python3 "$(dirname "$0")/check_screen.py" "$scratch/shot.rgb" "$scratch/towers.rgb" ||
   fail "the screen is not the opening scene doubled"

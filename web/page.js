@@ -25,7 +25,7 @@
   const bufferFrames = 4096;
   const rate = 44100;
   const minLead = 0.3;        // seconds of sound scheduled ahead of the output, at least
-  const maxLead = 1.5;        // and at most
+  const maxLead = 3;          // and at most
   const startDelay = 0.1;     // seconds from the device's start to the first buffer's slot
   const holdDelay = 300;      // ms a touch must rest on the picture to be a hold, not a tap
   const doubleTap = 350;      // ms within which a second tap makes a double tap
@@ -110,7 +110,7 @@
   // Fills every buffer whose slot starts within the lead and schedules it at its slot.
   // The lead is twice the longest recent wait between the scheduler's turns (which come
   // from a timer and from every frame, and wait on a slow or busy machine), so the sound
-  // scheduled lasts until the next turn; that wait fades by half every 5 s of turns.
+  // scheduled lasts until the next turn; that wait fades by half every 30 s of turns.
   // When a slot has already begun (the page's timers did not run in time: a frozen or
   // starved page), the schedule moves on to a slot ahead instead: the music waits for the
   // page rather than skipping what it missed, and the clock holds until the sound is back.
@@ -122,7 +122,7 @@
     const turn = performance.now();
     if (lastTurnAt) {
       const wait = turn - lastTurnAt;
-      longestWaitMs = Math.max(wait, longestWaitMs * Math.pow(0.5, wait / 5000));
+      longestWaitMs = Math.max(wait, longestWaitMs * Math.pow(0.5, wait / 30000));
       lead = Math.min(maxLead, Math.max(minLead, (2 * longestWaitMs) / 1000));
       page.longestLeadMs = Math.max(page.longestLeadMs, lead * 1000);
     }

@@ -43,8 +43,8 @@ const page = (tab) => tab.evaluate(() => {
 // The music's row index, order * 64 + row, of a position order * 100 + row.
 const rowIndex = (position) => Math.floor(position / 100) * 64 + (position % 100);
 
-// Plays for a second on a page that has just started or come back: the frames go on, the
-// sound is running again, no buffer came late, and from the first frame on every frame's
+// Plays for a second on a page that has just come back: the frames go on, the sound runs
+// and new buffers are scheduled, none came late, and from the first frame on every frame's
 // clock lies within a frame of `steadyLagMs` behind the sound the context renders.
 async function playsInStep(tab, steadyLagMs, what) {
   const before = await page(tab);
@@ -52,7 +52,8 @@ async function playsInStep(tab, steadyLagMs, what) {
   const now = await page(tab);
   assert.equal(now.audio, 'running', what);
   assert.ok(now.frames > before.frames + 10, `${what}: ${now.frames - before.frames} frames`);
-  assert.ok(now.played > before.played + 5, `${what}: ${now.played - before.played} buffers`);
+  assert.ok(now.time - before.time > 0.5, `${what}: the sound ran ${now.time - before.time} s`);
+  assert.ok(now.played > before.played, `${what}: no buffer scheduled`);
   assert.equal(now.late, 0, `${what}: late buffers, the schedule moved on by ${now.gaps} ms`);
   const lags = now.lags.slice(before.frames);
   const off = Math.max(...lags.map((lag) => Math.abs(lag - steadyLagMs)));
@@ -196,15 +197,16 @@ test('hidden, the page pauses with its music and goes on in step when shown; so 
     ['audio suspended 3 s', () => tab.evaluate(() => window.veskarra.audioContext().suspend()),
       () => tab.evaluate(() => window.veskarra.audioContext().resume())],
   ]) {
-    const before = await page(tab);
     await pause();
+    await tab.waitForFunction(() => window.veskarra.audioState() === 'suspended', { timeout: 5000 });
+    const before = await page(tab);
     await sleep(what.startsWith('hidden') ? 10000 : 3000);
     const paused = await page(tab);
     await resume();
     // Paused: the sound and the music's position stood still.
     assert.equal(paused.audio, 'suspended', what);
     assert.equal(paused.position, before.position, `${what}: the music moved on`);
-    assert.ok(paused.time - before.time < 0.5, `${what}: the sound went on ${paused.time - before.time} s`);
+    assert.ok(paused.time - before.time < 0.1, `${what}: the sound went on ${paused.time - before.time} s`);
     pauses.push(`${what}: ${(await playsInStep(tab, steady, what)).toFixed(1)} ms`);
   }
   t.diagnostic(`clock ${steady.toFixed(1)} ms behind the rendered sound; largest difference ` +

@@ -20,15 +20,15 @@
 #include "demo/assets.h"
 #include "demo/demo_data.h"
 #include "demo/frame_loop.h"
-#include "demo/presentation.h"
 #include "demo/startup.h"
 #include "demo/timeline.h"
 #include "demo/virtual_run.h"
 #include "fx/halftone.h"
 #include "fx/rects.h"
-#include "host/virtual_host.h"
+#include "gfx/presentation.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
+#include "sys/virtual_host.h"
 
 namespace {
 

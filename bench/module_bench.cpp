@@ -14,11 +14,11 @@
 #include "audio/mixer.h"
 #include "bench_clock.h"
 #include "demo/reset.h"
-#include "host/virtual_host.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
 #include "player/replayer.h"
 #include "player/sound_driver.h"
+#include "sys/virtual_host.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "audio/audio_format.h"
 #include "demo/reset.h"
-#include "host/virtual_host.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
+#include "sys/virtual_host.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "audio/sdl_audio.h"
 
 #include "audio/mixer.h"
-#include "host/host.h"
 #include "player/player_control.h"
 #include "player/sound_driver.h"
+#include "sys/host.h"
 
 int device_frames = 0;
 

@@ -6,9 +6,9 @@
 #include "demo/overlay.h"
 #include "demo/timeline.h"
 #include "gfx/grain.h"
-#include "host/host.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
+#include "sys/host.h"
 
 void frame_begin(frame_loop_state& state)
 {

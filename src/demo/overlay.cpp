@@ -8,8 +8,8 @@
 #include "demo/demo_data.h"
 #include "gfx/blend.h"
 #include "gfx/frame.h"
-#include "host/host.h"
 #include "player/position_clock.h"
+#include "sys/host.h"
 
 overlay_entry overlay_table[overlay_entries];
 

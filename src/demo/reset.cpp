@@ -11,13 +11,13 @@
 #include "fx/matrix.h"
 #include "fx/rects.h"
 #include "fx/walkers.h"
-#include "host/virtual_host.h"
 #include "player/module_loader.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
 #include "player/replayer.h"
 #include "player/sound_driver.h"
 #include "player/waveforms.h"
+#include "sys/virtual_host.h"
 
 void music_reset_state()
 {

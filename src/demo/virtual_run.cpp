@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "demo/startup.h"
-#include "host/virtual_host.h"
 #include "player/player_control.h"
+#include "sys/virtual_host.h"
 
 int virtual_run_start(virtual_run& run, const char** refused)
 {

@@ -7,11 +7,11 @@
 #include "audio/audio_format.h"
 #include "audio/mixer.h"
 #include "audio/sdl_audio.h"
-#include "host/host.h"
 #include "player/module_loader.h"
 #include "player/position_clock.h"
 #include "player/replayer.h"
 #include "player/sound_driver.h"
+#include "sys/host.h"
 
 namespace {
 

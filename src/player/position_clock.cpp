@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "host/host.h"
+#include "sys/host.h"
 
 namespace {
 

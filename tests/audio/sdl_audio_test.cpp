@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "audio/mixer.h"
-#include "host/virtual_host.h"
 #include "player/player_control.h"
 #include "player/sound_driver.h"
+#include "sys/virtual_host.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "fx/halftone.h"
 #include "fx/rects.h"
 #include "fx/walkers.h"
-#include "host/virtual_host.h"
 #include "player/position_clock.h"
+#include "sys/virtual_host.h"
 
 class scene_test : public ::testing::Test {
 protected:

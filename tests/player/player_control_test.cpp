@@ -10,12 +10,12 @@
 
 #include "audio/mixer.h"
 #include "audio/sdl_audio.h"
-#include "host/virtual_host.h"
 #include "module_builder.h"
 #include "player/module_loader.h"
 #include "player/position_clock.h"
 #include "player/replayer.h"
 #include "player/sound_driver.h"
+#include "sys/virtual_host.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/virtual_host.h"
+#include "sys/virtual_host.h"
 
 namespace {
 

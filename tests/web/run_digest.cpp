@@ -13,10 +13,10 @@
 
 #include "demo/demo_data.h"
 #include "demo/packed_assets.h"
-#include "demo/presentation.h"
 #include "demo/virtual_run.h"
 #include "fx/halftone.h"
 #include "fx/rects.h"
+#include "gfx/presentation.h"
 #include "player/position_clock.h"
 
 namespace {

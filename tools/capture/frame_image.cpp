@@ -7,8 +7,8 @@
 #include <cstring>
 #include <png.h>
 
-#include "demo/presentation.h"
 #include "gfx/frame.h"
+#include "gfx/presentation.h"
 
 namespace {
 

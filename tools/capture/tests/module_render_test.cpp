@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "host/host.h"
 #include "module_render.h"
 #include "player/player_control.h"
+#include "sys/host.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "demo/frame_loop.h"
 #include "demo/screen_mode.h"
 #include "demo/startup.h"
-#include "host/sdl_host.h"
-#include "host/sdl_screen.h"
 #include "player/player_control.h"
+#include "sdl/sdl_host.h"
+#include "sdl/sdl_screen.h"
 
 namespace {
 

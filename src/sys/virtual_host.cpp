@@ -1,5 +1,5 @@
 // The virtual host binding, the seam's default.
-#include "host/virtual_host.h"
+#include "sys/virtual_host.h"
 
 uint32_t virtual_ticks = 0;
 int virtual_audio_opens = 1;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "demo/presentation.h"
 #include "gfx/frame.h"
+#include "gfx/presentation.h"
 
 namespace {
 

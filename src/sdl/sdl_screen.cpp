@@ -1,10 +1,10 @@
 // The demo's SDL 1.2 screen and the presentation of each frame on it.
-#include "host/sdl_screen.h"
+#include "sdl/sdl_screen.h"
 
 #include <cstdlib>
 
 #include "demo/demo_data.h"
-#include "demo/presentation.h"
+#include "gfx/presentation.h"
 
 SDL_Surface* open_screen(uint32_t flags)
 {

@@ -2,10 +2,10 @@
 #include <SDL.h>
 #include <dlfcn.h>
 
-#include "host/sdl_host.h"
+#include "sdl/sdl_host.h"
 
 #include "audio/sdl_audio.h"
-#include "host/host.h"
+#include "sys/host.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "host/host.h"
+#include "sys/host.h"
 
 extern uint32_t virtual_ticks;
 extern int virtual_audio_opens;    // set to 0 to make open_audio fail

@@ -1,12 +1,12 @@
 // The host seam bound to the web page: the clock is the page's audio schedule, the audio
 // device is the page's scheduler asking for buffers (see web_host.h).
-#include "host/web_host.h"
+#include "web/web_host.h"
 
 #include <emscripten.h>
 
 #include <cstring>
 
-#include "host/host.h"
+#include "sys/host.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "demo/presentation.h"
 #include "gfx/frame.h"
+#include "gfx/presentation.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Pixel words to a canvas's bytes: R, G, B and an opaque alpha in memory order, on either
 // byte order of the machine.
-#include "host/canvas_pixels.h"
+#include "gfx/canvas_pixels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Pixel words to a canvas's byte order.
-#include "host/canvas_pixels.h"
+#include "gfx/canvas_pixels.h"
 
 #include <cstring>
 

@@ -11,16 +11,16 @@
 #include "demo/demo_data.h"
 #include "demo/frame_loop.h"
 #include "demo/packed_assets.h"
-#include "demo/presentation.h"
 #include "demo/reset.h"
 #include "demo/startup.h"
 #include "demo/virtual_run.h"
 #include "fx/halftone.h"
 #include "fx/rects.h"
-#include "host/canvas_pixels.h"
-#include "host/web_host.h"
+#include "gfx/canvas_pixels.h"
+#include "gfx/presentation.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
+#include "web/web_host.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Presentation: byte-order swap of the work frame and its 2x2 doubling onto the screen.
-#include "demo/presentation.h"
+#include "gfx/presentation.h"
 
 #include <cstring>
 

@@ -33,13 +33,14 @@ full_screen_run() {   # full_screen_run WIDTH HEIGHT wm|bare
   wait_for 10 centre_lit "$w" "$h" || fail "$name: the picture never showed"
   screenshot root "$scratch/shot.rgb"
   cursor=$("$scratch/cursor_probe") || fail "$name: cannot read the cursor"
-  python3 "$here/check_fullscreen.py" "$scratch/shot.rgb" "$w" "$h" "$scratch/towers.rgb" \
-    > "$scratch/check" 2>&1 || fail "$name: $(cat "$scratch/check")"
-  [ "${before##* }" -gt 0 ] && [ "${cursor##* }" -eq 0 ] ||
-    fail "$name: the cursor shows over the demo ($cursor; $before before it)"
+  # Ended before the picture is examined: the demo draws as fast as it can.
   xdotool key --window "$id" Escape 2> /dev/null   # the window may be gone before the key-up
   wait_exit "$pid" 10
   [ "$exit_status" = 0 ] || fail "$name: status after Escape: $exit_status"
+  [ "${before##* }" -gt 0 ] && [ "${cursor##* }" -eq 0 ] ||
+    fail "$name: the cursor shows over the demo ($cursor; $before before it)"
+  python3 "$here/check_fullscreen.py" "$scratch/shot.rgb" "$w" "$h" "$scratch/towers.rgb" \
+    > "$scratch/check" 2>&1 || fail "$name: $(cat "$scratch/check")"
   echo "ok: $name: $(head -n 1 "$scratch/check"), sharp, no cursor, Escape gives status 0"
   stop_display
 }

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 quick=0
 [ "${1:-}" = "--quick" ] && quick=1
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake -S . -B build > /dev/null
 cmake --build build -j"$(nproc)" --target veskarra veskarra-bench data > /dev/null
 bench=build/bench/veskarra-bench
 runs=5; count_fps=20
@@ -29,15 +29,11 @@ echo
 
 # Instruction counts: the whole demo at $count_fps fps with collection on only around each
 # frame iteration, one dump per scene; then presentation, memcpy and ten seconds of music.
-scratch=$(mktemp -d)
-xvfb_pid=
+# The end-to-end helpers give the scratch folder and, below, the Xvfb display (removed
+# and stopped on exit).
+source tests/e2e/common.sh "$PWD/build/veskarra" "$PWD"
 demo_pid=
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+trap 'set +e; [ -n "$demo_pid" ] && kill -KILL "$demo_pid" 2>/dev/null; cleanup' EXIT
 valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$scratch/cg.out" \
   $bench count "$count_fps" > "$scratch/counts" 2> "$scratch/valgrind.log"
 echo "instructions (callgrind, whole demo at $count_fps fps; per frame iteration without SDL)"
@@ -69,8 +65,7 @@ echo
 # OpenGL driver and its compiler library, most of the figure.
 demo_peak() {   # demo_peak LABEL [VAR=VALUE...]
   local label=$1; shift
-  env "$@" DISPLAY=":$(cat "$scratch/display")" SDL_AUDIODRIVER=dummy "$PWD/build/veskarra" -w \
-    > /dev/null 2>&1 &
+  env "$@" SDL_AUDIODRIVER=dummy "$PWD/build/veskarra" -w > /dev/null 2>&1 &
   demo_pid=$!
   sleep 8
   if [ -r "/proc/$demo_pid/status" ]; then
@@ -80,12 +75,11 @@ demo_peak() {   # demo_peak LABEL [VAR=VALUE...]
   else
     echo "  $label: the demo did not keep running under Xvfb"
   fi
-  kill "$demo_pid" 2>/dev/null; wait "$demo_pid" 2>/dev/null || true; demo_pid=
+  # SIGKILL: SDL turns SIGTERM into a quit event, which the demo ignores.
+  kill -KILL "$demo_pid" 2>/dev/null; wait "$demo_pid" 2>/dev/null || true; demo_pid=
 }
 if command -v Xvfb > /dev/null; then
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3> "$scratch/display" 2> /dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.1; done
+  start_xvfb
   echo "peak resident memory of the demo (window under Xvfb, dummy audio)"
   demo_peak "as started"
   demo_peak "SDL software renderer (two SDL variables)" \

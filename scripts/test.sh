@@ -11,6 +11,10 @@
 # C++ file is in the house style.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+suites="native powerpc web sanitize fuzz tsan release format"
+for name in "$@"; do
+  [[ " $suites " == *" $name "* ]] || { echo "test.sh: no suite named '$name' (suites: $suites)" >&2; exit 2; }
+done
 scripts/install-deps.sh || exit 1
 jobs=$(nproc)
 passed=0
@@ -23,31 +27,31 @@ suite() {   # suite NAME COMMAND...: runs one suite and counts it
   if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "=== $name FAILED"; fi
 }
 
-native() {
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKARRA_E2E=ON > /dev/null &&
-    cmake --build build -j"$jobs" &&
-    (cd build && ctest --output-on-failure -j"$jobs")
+# Configures the build folder $1 with the options that follow (the build type is the
+# default of CMakeLists.txt), builds it and runs its tests.
+build_and_test() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" "$@" > /dev/null &&
+    cmake --build "$dir" -j"$jobs" &&
+    (cd "$dir" && ctest --output-on-failure -j"$jobs")
 }
+
+native() { build_and_test build -DVESKARRA_E2E=ON; }
 powerpc() {
   # The full run compares its hashes with the native build's (run first), whose data/,
   # decoded pictures and offline audio the whole program's runs under qemu-ppc are held
   # to. SDL, libpng and zlib come from the cached sysroot (built once, in minutes).
   local sysroot
   sysroot=$(scripts/ppc-sysroot.sh) &&
-    cmake -S . -B build-ppc -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKARRA_FULL_RUN_DIR="$PWD/build/full_run" \
-        -DVESKARRA_PPC_SYSROOT="$sysroot" -DVESKARRA_NATIVE_BUILD_DIR="$PWD/build" > /dev/null &&
-    cmake --build build-ppc -j"$jobs" &&
-    (cd build-ppc && ctest --output-on-failure -j"$jobs")
+    build_and_test build-ppc -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
+      -DVESKARRA_FULL_RUN_DIR="$PWD/build/full_run" -DVESKARRA_PPC_SYSROOT="$sysroot" \
+      -DVESKARRA_NATIVE_BUILD="$PWD/build"
 }
 
 # AddressSanitizer + UndefinedBehaviorSanitizer: every unit test, then the real binary on
 # broken data files, then one whole capture run.
 sanitize() {
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVESKARRA_SANITIZE=address,undefined > /dev/null &&
-    cmake --build build-asan -j"$jobs" &&
-    (cd build-asan && ctest --output-on-failure -j"$jobs") &&
+  build_and_test build-asan -DVESKARRA_SANITIZE=address,undefined &&
     sanitize_bad_data &&
     sanitize_capture
 }
@@ -84,8 +88,8 @@ sanitize_capture() {
 # and the input that caused it is kept in build-fuzz/artifacts/ (named TARGET-crash-...,
 # TARGET-leak-..., TARGET-timeout-...), whose paths are printed.
 fuzz() {
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DVESKARRA_FUZZ=ON -DVESKARRA_SANITIZE=address,undefined > /dev/null &&
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVESKARRA_FUZZ=ON \
+        -DVESKARRA_SANITIZE=address,undefined > /dev/null &&
     cmake --build build-fuzz -j"$jobs" --target fuzz_picture fuzz_module fuzz_model || return 1
   local scratch target status=0 artifacts=$PWD/build-fuzz/artifacts found
   scratch=$(mktemp -d) || return 1
@@ -121,8 +125,7 @@ web() {
 # plays (the main thread's fast-forward steps and the callback drive the same player), then
 # Escape. Uses the data/ the native build forged.
 tsan() {
-  cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKARRA_SANITIZE=thread \
-        --log-level=WARNING &&
+  cmake -S . -B build-tsan -DVESKARRA_SANITIZE=thread --log-level=WARNING &&
     cmake --build build-tsan -j"$jobs" --target veskarra &&
     { [ -f data/trevakul_4.mod ] || cmake --build build-tsan -j"$jobs" --target data; } &&
     bash tests/e2e/tsan_fast_forward.sh build-tsan/veskarra "$PWD" disk "${TSAN_SECONDS:-8}"

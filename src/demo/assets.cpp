@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/data_file.h"
+
 #include "demo/demo_data.h"
 #include "fx/halftone.h"
 #include "fx/model.h"
@@ -20,6 +22,23 @@ namespace {
 
 // Longest path a data file may have, terminating NUL included.
 constexpr size_t path_size = 4096;
+
+char failure[path_size + 64];
+
+void set_failure(const char* path, const char* reason)
+{
+    std::snprintf(failure, sizeof failure, "%s: %s", path, reason);
+}
+
+// Opens a data file, recording why when it cannot be.
+FILE* open_or_record(const char* path)
+{
+    const char* reason = nullptr;
+    FILE* file = open_data_file(path, &reason);
+    if (!file)
+        set_failure(path, reason);
+    return file;
+}
 
 // dir/name into `path`; false when it does not fit.
 bool data_path(char (&path)[path_size], const char* dir, const char* name)
@@ -39,6 +58,12 @@ int load_pictures(const char* dir)
         if (loaded)
             pack_picture(&pictures[index]);
         if (!loaded || !picture_fits_role(index)) {
+            const char* reason = "not a usable picture";
+            if (!data_path(path, dir, picture_list[index]))
+                reason = "the path is too long";
+            else if (FILE* file = open_data_file(path, &reason))
+                std::fclose(file);
+            set_failure(path, reason);
             std::printf("Couldn't open pic: %s", picture_list[index]);
             std::fflush(stdout);
             return -1;
@@ -49,7 +74,7 @@ int load_pictures(const char* dir)
 
 int load_model(const char* path)
 {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = open_or_record(path);
     if (!file)
         return -1;
     // The file holds big-endian integers; what a short file does not fill stays zero, and
@@ -62,12 +87,16 @@ int load_model(const char* path)
         model_data[k] =
             int32_t(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
     }
-    return model_check(model_data, sizeof bytes / 4) ? 0 : -1;
+    if (!model_check(model_data, sizeof bytes / 4)) {
+        set_failure(path, "not a usable model");
+        return -1;
+    }
+    return 0;
 }
 
 int load_module(const char* path)
 {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = open_or_record(path);
     if (!file)
         return -1;
     module_size = uint32_t(std::fread(module_data, 1, sizeof module_data, file));
@@ -75,16 +104,25 @@ int load_module(const char* path)
     return 0;
 }
 
+const char* asset_failure() { return failure; }
+
 int load_assets(const char* dir)
 {
+    failure[0] = '\0';
     if (load_pictures(dir) != 0)
         return -1;
     char path[path_size];
-    if (!data_path(path, dir, "gun.bare") || load_model(path) != 0)
+    if (!data_path(path, dir, "gun.bare")) {
+        set_failure(path, "the path is too long");
+        return -1;
+    }
+    if (load_model(path) != 0)
         return -1;
     build_dot_kernel(frame_width, frame_height);
     build_effect_tables();
-    if (!data_path(path, dir, "trevakul_4.mod"))
+    if (!data_path(path, dir, "trevakul_4.mod")) {
+        set_failure(path, "the path is too long");
         return -1;
+    }
     return load_module(path);
 }

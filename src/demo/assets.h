@@ -1,5 +1,6 @@
 // Loading of the data files at start-up: the 16 pictures, the model and the module.
-// Prints only the one message for a picture that cannot be loaded. The loading steps return
+// Prints only the one message for a picture that cannot be loaded; the reason of any
+// failure is kept for the caller (asset_failure). The loading steps return
 // 0, or -1 on failure; picture_fits_role is a predicate.
 #pragma once
 #include <cstdint>
@@ -20,3 +21,8 @@ int load_model(const char* path);
 int load_assets(const char* dir);
 // Reads the module file into module_data, recording module_size.
 int load_module(const char* path);
+// After a failed load, "PATH: REASON" for the file that failed (its reason is the system's
+// when it could not be opened or read, a FIFO, a device or a folder being refused at
+// once); "" when no load has failed. Nothing prints it here: the demo prints it for the
+// model and the module, whose failure the picture message does not cover.
+const char* asset_failure();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <png.h>
 
+#include "base/data_file.h"
 #include "gfx/picture.h"
 
 namespace {
@@ -109,7 +110,7 @@ int32_t decode(FILE* file, picture* pic)
 
 int32_t load_picture(const char* path, picture* pic)
 {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = open_data_file(path);
     if (!file)
         return -1;
     png_byte signature[8];

@@ -76,10 +76,20 @@ bool parse_number(const char* text, long low, long high, long& value)
     return true;
 }
 
-// A decimal number of seconds above 0 and at most one hour, as 44100 Hz frames.
+// A decimal number of seconds above 0 and at most one hour, as 44100 Hz frames: digits
+// with at most one decimal point, nothing else (no sign, exponent or hexadecimal).
 bool parse_seconds(const char* text, uint64_t& frames)
 {
-    if ((*text < '0' || *text > '9') && *text != '.')
+    bool digit = false, point = false;
+    for (const char* c = text; *c; ++c) {
+        if (*c >= '0' && *c <= '9')
+            digit = true;
+        else if (*c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (!digit)
         return false;
     errno = 0;
     char* end = nullptr;
@@ -138,6 +148,11 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
         if (option_names[id].takes_value) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = std::string(arg) + " needs a value";
+                return status_usage;
+            }
+            // A forgotten value must not turn the next option into a name.
+            if (std::strncmp(argv[i + 1], "--", 2) == 0) {
+                error = std::string(arg) + " needs a value, not the option " + argv[i + 1];
                 return status_usage;
             }
             values[id] = argv[++i];

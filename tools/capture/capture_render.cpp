@@ -17,18 +17,17 @@
 
 namespace {
 
-// Everything a render writes, so that a failure can remove all of it.
+// Everything a render writes, so that a failure can remove all of it. Every output is
+// completed under its temporary name first and all are published together at the end.
 struct render_outputs {
     wav_writer wav;
     bool wav_open = false;
-    std::string wav_path;   // the WAV asked for, or the video's temporary sound
-    bool wav_is_temporary = false;
-    bool wav_in_place = false;   // the WAV asked for is a device, a FIFO or "-"
-    output_file video;           // the MP4, before the encoder takes it over
+    bool wav_is_temporary = false;   // the video's sound, not asked for as a WAV
+    output_file video;               // the MP4, before the encoder takes it over
     bool video_open = false;
     video_encoder encoder;
     bool encoder_open = false;
-    std::string frames_dir;
+    output_folder frames;
     bool frames_open = false;
 };
 
@@ -36,14 +35,12 @@ void abandon(render_outputs& out)
 {
     if (out.wav_open)
         wav_abandon(out.wav);
-    if (out.wav_is_temporary)
-        unlink(out.wav_path.c_str());
     if (out.encoder_open)
         encoder_abandon(out.encoder);
     else if (out.video_open)
         output_discard(out.video);
     if (out.frames_open)
-        discard_part(out.frames_dir);
+        folder_discard(out.frames);
 }
 
 int fail(render_outputs& out, const std::string& error)
@@ -52,22 +49,27 @@ int fail(render_outputs& out, const std::string& error)
     return report_failure(error);
 }
 
-// The frames folder must be new or empty; the frames go into FOLDER.part first.
-int open_frames_dir(const std::string& dir, std::string& error)
+// Publishes every complete output; an interrupt that came before removes them all instead.
+int publish_all(render_outputs& out, std::string& error)
 {
-    struct stat info = {};
-    if (stat(dir.c_str(), &info) == 0) {
-        if (!S_ISDIR(info.st_mode) || rmdir(dir.c_str()) != 0) {
-            error = "cannot write frames to " + dir + ": it exists and is not an empty folder";
-            return -1;
-        }
+    if (capture_interrupted) {
+        error = interrupted_text;
+        return -1;
     }
-    if (!can_create(dir, error))
-        return -1;
-    discard_part(dir);
-    if (mkdir(part_path(dir).c_str(), 0777) != 0) {
-        error = "cannot create " + part_path(dir) + ": " + std::strerror(errno);
-        return -1;
+    if (out.video_open) {
+        if (output_publish(out.video, error) != 0)
+            return -1;
+        out.video_open = false;
+    }
+    if (out.wav_open && !out.wav_is_temporary) {
+        if (output_publish(out.wav.out, error) != 0)
+            return -1;
+        out.wav_open = false;
+    }
+    if (out.frames_open) {
+        if (folder_publish(out.frames, error) != 0)
+            return -1;
+        out.frames_open = false;
     }
     return 0;
 }
@@ -103,7 +105,9 @@ bool range_over(const capture_options& o, int32_t position, uint32_t now)
 
 int report_failure(const std::string& text)
 {
-    std::fprintf(stderr, "veskarra-capture: %s\n", text.c_str());
+    // Whatever failed after an interrupt failed because of it.
+    std::fprintf(stderr, "veskarra-capture: %s\n",
+                 capture_interrupted ? interrupted_text : text.c_str());
     return status_failure;
 }
 
@@ -118,9 +122,8 @@ int run_render(const capture_options& o)
     if (!o.video.empty() && !ffmpeg_available())
         return report_failure("ffmpeg is not installed: write --frames DIR and --wav instead");
     if (!o.frames_dir.empty()) {
-        if (open_frames_dir(o.frames_dir, error) != 0)
+        if (folder_open(out.frames, o.frames_dir, error) != 0)
             return fail(out, error);
-        out.frames_dir = o.frames_dir;
         out.frames_open = true;
     }
     if (!o.video.empty()) {
@@ -129,10 +132,9 @@ int run_render(const capture_options& o)
         out.video_open = true;
     }
     if (!o.wav.empty() || !o.video.empty()) {
-        out.wav_path = o.wav.empty() ? out.video.part + "-audio.wav" : o.wav;
         out.wav_is_temporary = o.wav.empty();
-        out.wav_in_place = !o.wav.empty() && output_in_place(o.wav);
-        if (wav_open(out.wav, out.wav_path, error) != 0)
+        if (wav_open(out.wav, o.wav.empty() ? output_scratch(out.video, "sound.wav") : o.wav,
+                     error) != 0)
             return fail(out, error);
         out.wav_open = true;
         session.tape.wav = &out.wav;
@@ -145,7 +147,7 @@ int run_render(const capture_options& o)
         if (encoder_start(out.encoder, out.video, width, height, o.fps, error) != 0)
             return fail(out, error);
         out.encoder_open = true;
-        out.video_open = false;
+        out.video_open = false;   // the encoder owns it now
     }
 
     progress_meter meter;
@@ -158,7 +160,7 @@ int run_render(const capture_options& o)
     int32_t position = 0;
     for (uint64_t k = 0;; ++k) {
         if (capture_interrupted)
-            return fail(out, "interrupted; nothing was kept");
+            return fail(out, interrupted_text);
         now = virtual_frame_ms(k, o.fps);
         if (demo_audio_until(session, now, error) != 0)
             return fail(out, error);
@@ -177,7 +179,7 @@ int run_render(const capture_options& o)
             if (!o.frames_dir.empty()) {
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame_%06llu.png", (unsigned long long)k);
-                if (write_png(part_path(o.frames_dir) + name, image, error) != 0)
+                if (write_png(out.frames.staging + name, image, error) != 0)
                     return fail(out, error);
             }
             if (!o.video.empty() && encoder_write(out.encoder, image, error) != 0)
@@ -194,29 +196,19 @@ int run_render(const capture_options& o)
         return fail(out, "no frame of the demo lies in the range asked for");
 
     if (out.wav_open) {
-        if (tape_finish(session, frame_first_sample(last_written + 1, o.fps), error) != 0)
-            return fail(out, error);
-        out.wav_open = false;
-        if (wav_finish(out.wav, error) != 0)
+        if (tape_finish(session, frame_first_sample(last_written + 1, o.fps), error) != 0 ||
+            wav_complete(out.wav, error) != 0)
             return fail(out, error);
     }
     if (out.encoder_open) {
         out.encoder_open = false;
-        if (encoder_finish(out.encoder, out.wav_path, error) != 0) {
-            // The finished WAV goes too, unless it was copied into a device, a FIFO or
-            // standard output: what is there is not ours to remove.
-            if (out.wav_is_temporary || !out.wav_in_place)
-                unlink(out.wav_path.c_str());
+        if (encoder_finish(out.encoder, out.wav.out.part, error) != 0)
             return fail(out, error);
-        }
-        if (out.wav_is_temporary)
-            unlink(out.wav_path.c_str());
+        out.video = out.encoder.out;   // the complete MP4, published with the others
+        out.video_open = true;
     }
-    if (out.frames_open) {
-        if (publish_part(o.frames_dir, error) != 0)
-            return fail(out, error);
-        out.frames_open = false;
-    }
+    if (publish_all(out, error) != 0)
+        return fail(out, error);
     if (!o.quiet)
         std::fprintf(stderr, "wrote %llu frames at %d a second, %u ms of the demo\n",
                      (unsigned long long)written, o.fps,
@@ -239,7 +231,7 @@ int run_frame_at(const capture_options& o)
     progress_start(meter, o.quiet);
     for (uint64_t k = 0;; ++k) {
         if (capture_interrupted)
-            return report_failure("interrupted; nothing was kept");
+            return report_failure(interrupted_text);
         const uint32_t now =
             virtual_frame_ms(k, o.fps) < o.frame_at_ms ? virtual_frame_ms(k, o.fps) : o.frame_at_ms;
         if (demo_audio_until(session, now, error) != 0)

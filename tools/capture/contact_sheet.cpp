@@ -97,7 +97,7 @@ int run_contact_sheet(const capture_options& o)
     uint32_t now = 0;
     for (uint64_t k = 0; next < tiles.size(); ++k) {
         if (capture_interrupted)
-            return report_failure("interrupted; nothing was kept");
+            return report_failure(interrupted_text);
         now = virtual_frame_ms(k, o.fps);
         if (demo_audio_until(session, now, error) != 0)
             return report_failure(error);

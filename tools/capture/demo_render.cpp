@@ -46,7 +46,7 @@ int demo_start(demo_session& session, const char* dir, std::string& error)
 {
     host_use_virtual();
     if (load_assets(dir) != 0) {
-        error = std::string("cannot load the demo's data from ") + dir;
+        error = std::string("cannot load the demo's data from ") + dir + ": " + asset_failure();
         return -1;
     }
     const char* refused = nullptr;

@@ -132,7 +132,7 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uin
     const uint64_t limit = frames_wanted ? frames_wanted : cap_frames;
     while (result.frames < limit) {
         if (capture_interrupted) {
-            error = "interrupted; nothing was kept";
+            error = interrupted_text;
             return -1;
         }
         // The tick and its first frame, then the rest of the tick as the tempo now gives it.
@@ -266,12 +266,14 @@ int run_module(const capture_options& o)
     if (!file)
         return report_failure("cannot read " + o.module_file + ": " + std::strerror(errno));
     std::memset(module_data, 0, sizeof module_data);
+    errno = 0;
     module_size = uint32_t(std::fread(module_data, 1, sizeof module_data, file));
     const bool longer = std::fgetc(file) != EOF;
     const bool failed = std::ferror(file) != 0;
+    const int cause = errno;
     std::fclose(file);
     if (failed)
-        return report_failure("cannot read " + o.module_file);
+        return report_failure("cannot read " + o.module_file + ": " + std::strerror(cause));
     if (longer)
         std::fprintf(stderr, "veskarra-capture: %s is longer than %u bytes; the rest is not read\n",
                      o.module_file.c_str(), unsigned(sizeof module_data));

@@ -14,18 +14,49 @@ volatile std::sig_atomic_t capture_interrupted = 0;
 
 namespace {
 
-void on_interrupt(int) { capture_interrupted = 1; }
+volatile std::sig_atomic_t watched_child = 0;
 
-// Removes the files directly in `dir`, then `dir`.
+void on_interrupt(int)
+{
+    capture_interrupted = 1;
+    if (watched_child > 0)
+        kill(pid_t(watched_child), SIGTERM);
+}
+
+// Removes everything in `dir` (files, and folders of files), then `dir`. Only ever called
+// on a private folder this run made; links are removed, never followed.
 void remove_folder(const std::string& dir)
 {
     if (DIR* handle = opendir(dir.c_str())) {
-        while (dirent* entry = readdir(handle))
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                unlink((dir + "/" + entry->d_name).c_str());
+        while (dirent* entry = readdir(handle)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            const std::string name = dir + "/" + entry->d_name;
+            if (unlink(name.c_str()) != 0 && errno == EISDIR)
+                remove_folder(name);
+        }
         closedir(handle);
     }
     rmdir(dir.c_str());
+}
+
+// Makes a new folder named PREFIXXXXXXX in `where`, exclusively and readable by this user
+// only, into `made`. 0, or -1 with errno set.
+int make_private_folder(const std::string& where, const char* prefix, std::string& made)
+{
+    made = where + "/" + prefix + "XXXXXX";
+    if (mkdtemp(&made[0]))
+        return 0;
+    made.clear();
+    return -1;
+}
+
+// The permissions a new file or folder gets from this process: `mode` less the umask.
+mode_t with_umask(mode_t mode)
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mode & ~mask;
 }
 
 // Writes all of `bytes` to `fd`, going on after interrupted calls unless the run is
@@ -130,40 +161,105 @@ int output_open(output_file& out, const std::string& path, std::string& error)
     out.path = path;
     if (!output_check(path, error))
         return -1;
-    if (!output_in_place(path)) {
-        out.part = part_path(path);
-        return 0;
+    out.in_place = output_in_place(path);
+    std::string where = parent_folder(path);
+    if (out.in_place) {
+        const char* tmp = std::getenv("TMPDIR");
+        where = tmp && *tmp ? tmp : "/tmp";
     }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/veskarra-capture-XXXXXX";
-    if (!mkdtemp(&dir[0])) {
-        error = "cannot write " + path + ": no temporary folder in " +
-                dir.substr(0, dir.rfind('/')) + ": " + std::strerror(errno);
+    if (make_private_folder(where, out.in_place ? "veskarra-capture-" : ".veskarra-",
+                            out.staging_dir) != 0) {
+        error = "cannot write " + path + ": no temporary folder in " + where + ": " +
+                std::strerror(errno);
         return -1;
     }
-    out.staging_dir = dir;
-    out.part = dir + "/output";
+    out.part = output_scratch(out, "output");
     return 0;
+}
+
+std::string output_scratch(const output_file& out, const char* name)
+{
+    return out.staging_dir + "/" + name;
 }
 
 int output_publish(output_file& out, std::string& error)
 {
-    if (out.staging_dir.empty())
-        return publish_part(out.path, error);
-    const int status = publish_in_place(out, error);
+    int status = 0;
+    if (out.in_place) {
+        status = publish_in_place(out, error);
+    } else if (std::rename(out.part.c_str(), out.path.c_str()) != 0) {
+        error = "cannot create " + out.path + ": " + std::strerror(errno);
+        status = -1;
+    }
     output_discard(out);
     return status;
 }
 
 void output_discard(output_file& out)
 {
-    if (out.staging_dir.empty()) {
-        if (!out.path.empty())
-            discard_part(out.path);
-        return;
-    }
-    remove_folder(out.staging_dir);
+    if (!out.staging_dir.empty())
+        remove_folder(out.staging_dir);
     out.staging_dir.clear();
+}
+
+int folder_open(output_folder& out, const std::string& path, std::string& error)
+{
+    out = output_folder();
+    // "dir/" and "dir" are the same folder.
+    size_t end = path.size();
+    while (end > 1 && path[end - 1] == '/')
+        --end;
+    out.path = path.substr(0, end);
+    struct stat info = {};
+    if (lstat(out.path.c_str(), &info) == 0) {
+        bool empty = false;
+        if (S_ISDIR(info.st_mode)) {
+            if (DIR* handle = opendir(out.path.c_str())) {
+                empty = true;
+                while (dirent* entry = readdir(handle))
+                    if (std::strcmp(entry->d_name, ".") != 0 &&
+                        std::strcmp(entry->d_name, "..") != 0)
+                        empty = false;
+                closedir(handle);
+            }
+        }
+        if (!empty) {
+            error = "cannot write frames to " + out.path + ": it exists and is not an empty folder";
+            return -1;
+        }
+        out.existed = true;
+        out.mode = info.st_mode & 07777;
+    }
+    const std::string where = parent_folder(out.path);
+    if (!out.existed && !can_create(out.path, error))
+        return -1;
+    if (make_private_folder(where, ".veskarra-", out.staging) != 0) {
+        error = "cannot write frames to " + out.path + ": no temporary folder in " + where + ": " +
+                std::strerror(errno);
+        return -1;
+    }
+    return 0;
+}
+
+int folder_publish(output_folder& out, std::string& error)
+{
+    // An existing empty folder is replaced by the complete one, which takes its mode.
+    const mode_t mode = out.existed ? out.mode : with_umask(0777);
+    if (chmod(out.staging.c_str(), mode) != 0 ||
+        std::rename(out.staging.c_str(), out.path.c_str()) != 0) {
+        error = "cannot create " + out.path + ": " + std::strerror(errno);
+        folder_discard(out);
+        return -1;
+    }
+    out.staging.clear();
+    return 0;
+}
+
+void folder_discard(output_folder& out)
+{
+    if (!out.staging.empty())
+        remove_folder(out.staging);
+    out.staging.clear();
 }
 
 void install_interrupt_handlers()
@@ -173,39 +269,28 @@ void install_interrupt_handlers()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    struct sigaction hangup = {};
+    if (sigaction(SIGHUP, nullptr, &hangup) != 0 || hangup.sa_handler != SIG_IGN)
+        sigaction(SIGHUP, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-std::string part_path(const std::string& path) { return path + ".part"; }
-
-int publish_part(const std::string& path, std::string& error)
+void watch_child(pid_t pid)
 {
-    if (std::rename(part_path(path).c_str(), path.c_str()) != 0) {
-        error = "cannot create " + path + ": " + std::strerror(errno);
-        return -1;
-    }
-    return 0;
+    watched_child = std::sig_atomic_t(pid);
+    if (pid > 0 && capture_interrupted)
+        kill(pid, SIGTERM);
 }
 
-void discard_part(const std::string& path)
+std::string parent_folder(const std::string& path)
 {
-    const std::string part = part_path(path);
-    struct stat info = {};
-    if (lstat(part.c_str(), &info) != 0)
-        return;
-    if (S_ISDIR(info.st_mode)) {
-        remove_folder(part);
-    } else {
-        unlink(part.c_str());
-    }
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool can_create(const std::string& path, std::string& error)
 {
-    const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
+    const std::string folder = parent_folder(path);
     struct stat info = {};
     if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         error = "cannot write " + path + ": folder " + folder + " does not exist";

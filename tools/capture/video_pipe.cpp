@@ -43,6 +43,7 @@ pid_t spawn_ffmpeg(const std::vector<std::string>& args, int* pipe_fd)
         execvp("ffmpeg", argv.data());
         _exit(127);
     }
+    watch_child(pid);
     if (pipe_fd) {
         close(fds[0]);
         fcntl(fds[1], F_SETFD, FD_CLOEXEC);
@@ -51,14 +52,16 @@ pid_t spawn_ffmpeg(const std::vector<std::string>& args, int* pipe_fd)
     return pid;
 }
 
-// Waits for the child; 1 when it exited with status 0.
+// Waits for the child; 1 when it exited with status 0 and no interrupt came meanwhile (an
+// interrupt stops the child, see watch_child).
 int wait_ok(pid_t pid)
 {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return 0;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    int result;
+    while ((result = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    watch_child(0);
+    return result == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !capture_interrupted;
 }
 
 const std::vector<std::string> quiet_args = {"ffmpeg", "-hide_banner", "-loglevel",
@@ -94,7 +97,7 @@ int encoder_start(video_encoder& encoder, const output_file& out, int width, int
                   std::string& error)
 {
     encoder.out = out;
-    encoder.video_only = out.part + "-video.mkv";
+    encoder.video_only = output_scratch(out, "video.mkv");
     // 0.15 bits a pixel, counted at no fewer than 30 frames a second: 6.2 Mbit/s for
     // 960x720 at 60, never below 3.1 Mbit/s at 720 lines; the grain needs the bits.
     const long long kbps = (long long)width * height * (fps > 30 ? fps : 30) * 15 / 100000;
@@ -164,7 +167,8 @@ int encoder_finish(video_encoder& encoder, const std::string& wav_path, std::str
     const int encoded = wait_ok(encoder.pid);
     encoder.pid = -1;
     if (!encoded) {
-        error = "ffmpeg could not encode the video (see its message above)";
+        error = capture_interrupted ? interrupted_text
+                                    : "ffmpeg could not encode the video (see its message above)";
         encoder_abandon(encoder);
         return -1;
     }
@@ -199,15 +203,13 @@ int encoder_finish(video_encoder& encoder, const std::string& wav_path, std::str
     const int muxed = encoder.pid >= 0 && wait_ok(encoder.pid);
     encoder.pid = -1;
     if (!muxed) {
-        error = "ffmpeg could not add the sound to the video (see its message above)";
+        error = capture_interrupted
+                    ? interrupted_text
+                    : "ffmpeg could not add the sound to the video (see its message above)";
         encoder_abandon(encoder);
         return -1;
     }
     unlink(encoder.video_only.c_str());
-    if (output_publish(encoder.out, error) != 0) {
-        encoder_abandon(encoder);
-        return -1;
-    }
     return 0;
 }
 

@@ -1,7 +1,8 @@
 // MP4 output through ffmpeg, when it is installed: frames are piped raw (RGB) into an
-// H.264 encoder writing a temporary video-only file; at the end the WAV is added as AAC
-// and the result published (output_file.h). Quality: x264 at 0.15 bits a pixel (6.2 Mbit/s for
-// 960x720 at 60 frames a second), yuv420p, AAC at 192 kbit/s.
+// H.264 encoder writing a temporary video-only file in the output's private folder; at the
+// end the WAV is added as AAC into out.part, which the caller publishes (output_file.h). Quality:
+// x264 at 0.15 bits a pixel (6.2 Mbit/s for 960x720 at 60 frames a second), yuv420p, AAC at 192
+// kbit/s.
 #pragma once
 #include <string>
 #include <sys/types.h>
@@ -23,7 +24,9 @@ bool ffmpeg_available();
 int encoder_start(video_encoder& encoder, const output_file& out, int width, int height, int fps,
                   std::string& error);
 int encoder_write(video_encoder& encoder, const rgb_image& image, std::string& error);
-// Ends the video stream, adds the sound from `wav_path` and publishes the MP4.
+// Ends the video stream and adds the sound from `wav_path`: the complete MP4 is then at
+// encoder.out.part, for the caller to publish with output_publish. On failure (an interrupt
+// included) everything is removed as by encoder_abandon.
 int encoder_finish(video_encoder& encoder, const std::string& wav_path, std::string& error);
 // Stops ffmpeg and removes every temporary file; the final name is not touched.
 void encoder_abandon(video_encoder& encoder);

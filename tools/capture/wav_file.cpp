@@ -111,23 +111,27 @@ int wav_truncate(wav_writer& wav, uint64_t frames, std::string& error)
     return 0;
 }
 
-int wav_finish(wav_writer& wav, std::string& error)
+int wav_complete(wav_writer& wav, std::string& error)
 {
     uint8_t header[44];
     wav_header(wav.frames, header);
     const bool written = std::fseek(wav.file, 0, SEEK_SET) == 0 &&
                          std::fwrite(header, 1, sizeof header, wav.file) == sizeof header;
+    const int cause = errno;
     const bool closed = std::fclose(wav.file) == 0;
     wav.file = nullptr;
     if (!written || !closed) {
         output_discard(wav.out);
-        return fail(wav, error, "write failed");
-    }
-    if (output_publish(wav.out, error) != 0) {
-        output_discard(wav.out);
-        return -1;
+        return fail(wav, error, std::strerror(written ? errno : cause));
     }
     return 0;
+}
+
+int wav_finish(wav_writer& wav, std::string& error)
+{
+    if (wav_complete(wav, error) != 0)
+        return -1;
+    return output_publish(wav.out, error);
 }
 
 void wav_abandon(wav_writer& wav)

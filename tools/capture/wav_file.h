@@ -1,6 +1,7 @@
 // WAV output: 16-bit stereo at 44100 Hz, little-endian on disk whatever the host. The
 // mixer's words are native; they are converted here. Written under a temporary name
-// (output_file.h) and published by wav_finish; wav_abandon removes it.
+// (output_file.h) and published by wav_finish (or completed by wav_complete and published
+// later by the caller); wav_abandon removes it.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -27,5 +28,8 @@ void wav_little_endian(const int16_t* samples, uint64_t count, uint8_t* bytes);
 int wav_write(wav_writer& wav, const int16_t* samples, uint64_t frames, std::string& error);
 // Drops everything after the first `frames` frames written.
 int wav_truncate(wav_writer& wav, uint64_t frames, std::string& error);
+// Writes the header and closes the file, still under its temporary name (wav.out.part).
+int wav_complete(wav_writer& wav, std::string& error);
+// wav_complete, then publishes the file under its name.
 int wav_finish(wav_writer& wav, std::string& error);
 void wav_abandon(wav_writer& wav);

@@ -1,8 +1,13 @@
 // Drives the generators and writes their files.
 #include "forge.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "model.h"
@@ -10,33 +15,86 @@
 #include "pictures.h"
 #include "rects.h"
 
-static bool write_file(const std::string& path, const void* data, size_t size)
+namespace {
+
+// Runs `fill` on `f` and closes it: 0, or the errno of the first failure.
+int fill_and_close(std::FILE* f, const std::function<int(std::FILE*)>& fill)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
+    errno = 0;
+    const bool filled = fill(f) == 0 && std::fflush(f) == 0 && !std::ferror(f);
+    int cause = filled ? 0 : (errno ? errno : EIO);
+    if (std::fclose(f) != 0 && cause == 0)
+        cause = errno;
+    return cause;
+}
+
+bool report(const std::string& path, int cause)
+{
+    std::fprintf(stderr, "veskarra-forge: cannot write %s: %s\n", path.c_str(),
+                 std::strerror(cause));
+    return false;
+}
+
+// Writes `path` whole or not at all: `fill` writes the bytes into a new file made
+// exclusively beside it, which is renamed over `path` once every byte is out, so that a
+// failure (a full disk) leaves whatever was at `path` as it was. Something that is not a
+// regular file (a device, a FIFO) is written in place instead, never replaced. Prints why
+// on failure.
+bool write_whole(const std::string& path, const std::function<int(std::FILE*)>& fill)
+{
+    struct stat info = {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        const int cause = f ? fill_and_close(f, fill) : errno;
+        return cause == 0 || report(path, cause);
+    }
+    const size_t slash = path.find_last_of('/');
+    std::string temp = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) +
+                       "/.veskarra-forge-XXXXXX";
+    const int fd = mkstemp(&temp[0]);
+    if (fd < 0)
+        return report(path, errno);
+    // mkstemp makes the file private; a finished file gets the mode any new file would.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    std::FILE* f = fdopen(fd, "wb");
+    int cause = f ? fill_and_close(f, fill) : errno;
     if (!f)
-        return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+        close(fd);
+    if (cause == 0 && std::rename(temp.c_str(), path.c_str()) != 0)
+        cause = errno;
+    if (cause != 0) {
+        unlink(temp.c_str());
+        return report(path, cause);
+    }
+    return true;
+}
+
+bool write_bytes(const std::string& path, const void* data, size_t size)
+{
+    return write_whole(
+        path, [&](std::FILE* f) { return std::fwrite(data, 1, size, f) == size ? 0 : -1; });
 }
 
 // Creates dir and any missing parents; existing directories are fine.
-static void make_dirs(const std::string& dir)
+void make_dirs(const std::string& dir)
 {
     for (size_t i = 1; i <= dir.size(); ++i)
         if (i == dir.size() || dir[i] == '/')
             mkdir(dir.substr(0, i).c_str(), 0755);
 }
 
+}   // namespace
+
 int forge_data(const std::string& dir)
 {
     make_dirs(dir);
     for (const picture_recipe& r : picture_recipes) {
-        std::string path = dir + "/" + r.file_name;
-        if (write_png(path, r.make()) != 0) {
-            std::fprintf(stderr, "veskarra-forge: cannot write %s\n", path.c_str());
+        const image picture = r.make();
+        if (!write_whole(dir + "/" + r.file_name,
+                         [&](std::FILE* f) { return write_png(f, picture); }))
             return 1;
-        }
     }
     mesh gun = forge_gun();
     std::string problem = model_problem(gun);
@@ -46,17 +104,13 @@ int forge_data(const std::string& dir)
     }
     std::vector<uint8_t> model = model_file_bytes(gun);
     std::string path = dir + "/gun.bare";
-    if (!write_file(path, model.data(), model.size())) {
-        std::fprintf(stderr, "veskarra-forge: cannot write %s\n", path.c_str());
+    if (!write_bytes(path, model.data(), model.size()))
         return 1;
-    }
     std::vector<uint8_t> module = forge_module();
     if (!module.empty()) {
         path = dir + "/trevakul_4.mod";
-        if (!write_file(path, module.data(), module.size())) {
-            std::fprintf(stderr, "veskarra-forge: cannot write %s\n", path.c_str());
+        if (!write_bytes(path, module.data(), module.size()))
             return 1;
-        }
     }
     return 0;
 }
@@ -64,9 +118,7 @@ int forge_data(const std::string& dir)
 int forge_rects_table(const std::string& path)
 {
     std::string source = rects_source(fit_rects(luminance(forge_stara())));
-    if (!write_file(path, source.data(), source.size())) {
-        std::fprintf(stderr, "veskarra-forge: cannot write %s\n", path.c_str());
+    if (!write_bytes(path, source.data(), source.size()))
         return 1;
-    }
     return 0;
 }

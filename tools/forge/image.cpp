@@ -166,22 +166,17 @@ void paint_mask(image& img, const mask& m, rgba c)
     paint_mask_with(img, m, [&](int, int) { return c; });
 }
 
-int write_png(const std::string& path, const image& img)
+int write_png(std::FILE* f, const image& img)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return -1;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
         return -1;
     }
     std::vector<png_bytep> rows(size_t(img.height));
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(f);
         return -1;
     }
     png_init_io(png, f);
@@ -193,5 +188,5 @@ int write_png(const std::string& path, const image& img)
     png_set_rows(png, info, rows.data());
     png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0 ? 0 : -1;
+    return 0;
 }

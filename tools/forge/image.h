@@ -3,6 +3,7 @@
 // until a canvas pixel is written, where they are rounded and clamped.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -65,5 +66,6 @@ template <typename F> void paint_mask_with(image& img, const mask& m, F colour)
         }
 }
 
-// Writes the canvas as an 8-bit RGBA PNG. 0, or -1 on any failure.
-int write_png(const std::string& path, const image& img);
+// Writes the canvas as an 8-bit RGBA PNG into `f`, open for writing. 0, or -1 on any
+// failure (errno then tells why when the writing itself failed).
+int write_png(std::FILE* f, const image& img);

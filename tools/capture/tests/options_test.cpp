@@ -52,6 +52,11 @@ TEST(capture_options, accepts_each_mode_with_its_settings)
     EXPECT_EQ(66150u, o.seconds_frames);
     EXPECT_FALSE(o.module_info);
 
+    // "-" alone is standard output, not an option.
+    ASSERT_EQ(status_ok, parse({"--module", "m.mod", "--wav", "-", "--seconds", ".5"}, o, error));
+    EXPECT_EQ("-", o.wav);
+    EXPECT_EQ(22050u, o.seconds_frames);
+
     ASSERT_EQ(status_ok, parse({"--module", "m.mod", "--info"}, o, error)) << error;
     EXPECT_EQ(capture_mode::module, o.mode);
     EXPECT_TRUE(o.module_info);
@@ -95,6 +100,12 @@ TEST(capture_options, refuses_bad_command_lines_with_a_reason)
         {"--module", "m.mod", "--wav", "w.wav", "--seconds", "0"},
         {"--module", "m.mod", "--wav", "w.wav", "--seconds", "3601"},
         {"--module", "m.mod", "--wav", "w.wav", "--seconds", "nan"},
+        {"--module", "m.mod", "--wav", "w.wav", "--seconds", "0x10"},   // decimal only
+        {"--module", "m.mod", "--wav", "w.wav", "--seconds", "1e1"},
+        {"--module", "m.mod", "--wav", "w.wav", "--seconds", "1.5.2"},
+        {"--module", "m.mod", "--wav", "w.wav", "--seconds", "."},
+        {"--frames", "--quiet"},   // a forgotten value, not a name
+        {"--frames", "d", "--wav", "--quiet", "--quiet"},
         {"--module", "m.mod", "--wav", "w.wav", "--data", "d"},
         {"--module", "m.mod", "--wav", "w.wav", "--video", "v.mp4"},
         {"--module", "m.mod", "--wav", "w.wav", "--hd"},

@@ -11,6 +11,7 @@
 #include "demo/screen_mode.h"
 #include "demo/startup.h"
 #include "player/player_control.h"
+#include "sdl/sdl_frame.h"
 #include "sdl/sdl_host.h"
 #include "sdl/sdl_screen.h"
 

@@ -19,7 +19,7 @@
 #include "gfx/canvas_pixels.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
-#include "sdl/sdl_screen.h"
+#include "sdl/sdl_frame.h"
 #include "web/web_host.h"
 
 namespace {
@@ -77,7 +77,9 @@ int open_canvas()
 {
     if (page.screen)
         return 0;
-    page.screen = open_demo_mode(SDL_INIT_VIDEO, SDL_SWSURFACE);
+    if (SDL_Init(SDL_INIT_VIDEO) < 0)
+        return -1;
+    page.screen = set_demo_mode(SDL_SWSURFACE);
     return page.screen ? 0 : -1;
 }
 

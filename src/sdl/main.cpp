@@ -11,9 +11,11 @@
 #include "demo/screen_mode.h"
 #include "demo/startup.h"
 #include "player/player_control.h"
+#include "sdl/display_check.h"
 #include "sdl/sdl_frame.h"
 #include "sdl/sdl_host.h"
 #include "sdl/sdl_screen.h"
+#include "sdl/stop_signals.h"
 
 namespace {
 
@@ -48,6 +50,15 @@ struct program_screen {
 // examined.
 void lock_screen(void* screen) { SDL_LockSurface(static_cast<program_screen*>(screen)->surface); }
 
+// The keys pressed on the screen; SIGINT and SIGTERM end the demo after this frame, as
+// Escape does.
+void take_keys(frame_loop_state& state, void* unused)
+{
+    take_screen_keys(state, unused);
+    if (stop_signal())
+        frame_key(state, true, key_escape);
+}
+
 void present(void* screen)
 {
     const program_screen& s = *static_cast<program_screen*>(screen);
@@ -58,12 +69,22 @@ void present(void* screen)
 
 int main(int argc, char** argv)
 {
-    if (load_assets("data") != 0)
+    catch_stop_signals();
+    if (load_assets("data") != 0) {
+        // A picture has said so on standard output; the model and the module say it here.
+        if (!asset_failure_printed())
+            std::fprintf(stderr, "veskarra: cannot load %s\n", asset_failure());
         return 1;
+    }
 
     SDL_Surface* surface = open_screen(screen_mode_flags(argc, argv));
     if (!surface)
         return fail_sdl("cannot open the 640x480 screen");
+    if (const char* problem = display_problem()) {
+        std::fprintf(stderr, "veskarra: %s\n", problem);
+        SDL_Quit();
+        return 1;
+    }
     program_screen screen{surface, surface->format->Rmask};
 
     bind_sdl_host();
@@ -73,12 +94,13 @@ int main(int argc, char** argv)
 
     frame_host host;
     host.prepare_screen = lock_screen;
-    host.take_keys = take_screen_keys;
+    host.take_keys = take_keys;
     host.present = present;
     host.user = &screen;
     frame_loop_state state;
     while (frame_run(state, host)) {
     }
     SDL_Quit();
+    end_by_stop_signal();
     return 0;
 }

@@ -24,8 +24,8 @@ failures=0
 start_xvfb
 fail_case() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# SDL turns SIGTERM into a quit event, which the demo ignores like a window's close
-# request: a run that has to be stopped is stopped with SIGKILL (status 137).
+# A run that has to be stopped is stopped with SIGKILL (status 137), which ends even a
+# run that is stuck.
 run_dummy() {   # run_dummy DIR SECONDS: sets status; output in $scratch/out, $scratch/err
   (cd "$1" && SDL_VIDEODRIVER=dummy timeout -s KILL "$2" "$binary" -w \
       > "$scratch/out" 2> "$scratch/err")

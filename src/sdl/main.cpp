@@ -11,8 +11,10 @@
 #include "demo/screen_mode.h"
 #include "demo/startup.h"
 #include "player/player_control.h"
+#include "sdl/display_check.h"
 #include "sdl/sdl_host.h"
 #include "sdl/sdl_screen.h"
+#include "sdl/stop_signals.h"
 
 namespace {
 
@@ -41,7 +43,8 @@ static_assert(SDLK_ESCAPE == key_escape && SDLK_SPACE == key_space,
               "the frame loop's key symbols are SDL's");
 
 // Takes every pending event in arrival order and hands the key events to the frame loop,
-// which acts on Space and Escape only; everything else is dropped.
+// which acts on Space and Escape only; everything else is dropped. SIGINT and SIGTERM end
+// the demo after this frame, as Escape does.
 void handle_events(frame_loop_state& state)
 {
     SDL_Event event;
@@ -49,18 +52,30 @@ void handle_events(frame_loop_state& state)
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
             frame_key(state, event.type == SDL_KEYDOWN, int32_t(event.key.keysym.sym));
     }
+    if (stop_signal())
+        frame_key(state, true, key_escape);
 }
 
 }   // namespace
 
 int main(int argc, char** argv)
 {
-    if (load_assets("data") != 0)
+    catch_stop_signals();
+    if (load_assets("data") != 0) {
+        // A picture has said so on standard output; the model and the module say it here.
+        if (!asset_failure_printed())
+            std::fprintf(stderr, "veskarra: cannot load %s\n", asset_failure());
         return 1;
+    }
 
     SDL_Surface* screen = open_screen(screen_mode_flags(argc, argv));
     if (!screen)
         return fail_sdl("cannot open the 640x480 screen");
+    if (const char* problem = display_problem()) {
+        std::fprintf(stderr, "veskarra: %s\n", problem);
+        SDL_Quit();
+        return 1;
+    }
     const uint32_t rmask = screen->format->Rmask;
 
     bind_sdl_host();
@@ -83,5 +98,6 @@ int main(int argc, char** argv)
             break;
     }
     SDL_Quit();
+    end_by_stop_signal();
     return 0;
 }

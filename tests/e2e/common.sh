@@ -83,8 +83,8 @@ wait_window() { wait_for "$2" window_named "$1"; }
 not_running() { ! kill -0 "$1" 2>/dev/null; }
 
 # Waits up to $2 seconds for process $1 (a child of this shell) to end and sets
-# exit_status to its status, or to "timeout" after killing it. SIGKILL: SDL turns SIGTERM
-# into a quit event, which the demo ignores, so a plain kill would leave the wait hanging.
+# exit_status to its status, or to "timeout" after killing it with SIGKILL, which ends
+# even a run that is stuck.
 wait_exit() {
   exit_status=timeout
   if wait_for "$2" not_running "$1"; then

@@ -117,9 +117,12 @@ launch_demo() {   # launch_demo NAME AUDIO_DRIVER [VAR=VALUE...]
 
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-centre_lit() {   # centre_lit WIDTH HEIGHT: the middle pixel of the display is not black
+# shot_lit WIDTH HEIGHT: a screenshot of the display into $scratch/shot.rgb, whose middle
+# pixel is not black (the demo has shown a frame).
+shot_lit() {
   local rgb
-  rgb=$(/usr/bin/import -window root -crop "1x1+$(($1 / 2))+$(($2 / 2))" -depth 8 rgb:- | od -An -tx1)
+  screenshot root "$scratch/shot.rgb"
+  rgb=$(od -An -tx1 -j $((3 * ($2 / 2 * $1 + $1 / 2))) -N 3 "$scratch/shot.rgb")
   [ -n "${rgb//[ 0]/}" ]
 }
 
@@ -147,8 +150,8 @@ full_screen_run() {
   pid=$!
   id=$(wait_window Veskarra 20)
   [ -n "$id" ] || fail "$name: no window named Veskarra; stderr: $(cat "$scratch/err")"
-  wait_for 10 centre_lit "$w" "$h" || fail "$name: the picture never showed"
-  screenshot root "$scratch/shot.rgb"
+  # The first frame shown is examined: the opening scene lasts about seven seconds.
+  wait_for 10 shot_lit "$w" "$h" || fail "$name: the picture never showed"
   cursor=$("$scratch/cursor_probe") || fail "$name: cannot read the cursor"
   # Ended before the picture is examined: the demo draws as fast as it can.
   xdotool key --window "$id" Escape 2> /dev/null   # the window may be gone before the key-up

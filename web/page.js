@@ -53,6 +53,7 @@
     buffersLate: 0,         // buffers whose slot had begun before they could be filled
     gapsMs: [],             // for each late buffer: how far the schedule moved on for it
     longestLeadMs: 0,       // the longest lead the schedule took since the last start
+    longestWaitMs: 0,       // the longest wait between the scheduler's turns since then
     touch: false,           // the controls offered are the touch ones
     audioState: () => (audio ? audio.state : 'none'),
     audioTime: () => (audio ? audio.currentTime : 0),
@@ -122,6 +123,7 @@
     const turn = performance.now();
     if (lastTurnAt) {
       const wait = turn - lastTurnAt;
+      page.longestWaitMs = Math.max(page.longestWaitMs, wait);
       longestWaitMs = Math.max(wait, longestWaitMs * Math.pow(0.5, wait / 30000));
       lead = Math.min(maxLead, Math.max(minLead, (2 * longestWaitMs) / 1000));
       page.longestLeadMs = Math.max(page.longestLeadMs, lead * 1000);
@@ -182,6 +184,7 @@
       lastTurnAt = 0;
       longestWaitMs = 0;
       page.longestLeadMs = minLead * 1000;
+      page.longestWaitMs = 0;
       lastClockMs = 0;
       nextRow = 0;
       topUp();

@@ -227,9 +227,11 @@ test('four times slower, the sound keeps up; the frame cost', async (t) => {
     await sleep(seconds * 1000);
     const after = await page(tab);
     const { medianMs, p99Ms, frames } = await tab.evaluate(() => window.veskarra.frameCost());
-    const lead = await tab.evaluate(() => window.veskarra.longestLeadMs);
+    const { lead, wait } = await tab.evaluate(() => ({ lead: window.veskarra.longestLeadMs,
+      wait: window.veskarra.longestWaitMs }));
     const what = `${rate}x: frame cost median ${medianMs.toFixed(1)} ms, 99th percentile ` +
-      `${p99Ms.toFixed(1)} ms over ${frames} frames; sound scheduled up to ${lead.toFixed(0)} ms ahead`;
+      `${p99Ms.toFixed(1)} ms over ${frames} frames; sound scheduled up to ${lead.toFixed(0)} ms ` +
+      `ahead, the scheduler's turns up to ${wait.toFixed(0)} ms apart`;
     t.diagnostic(what);
     assert.equal(after.late, 0, `${what}: late buffers, the schedule moved on by ${after.gaps} ms`);
     assert.ok(after.played - before.played > seconds * 10,

@@ -2,8 +2,9 @@
 // records every console error, page error and failed request, and waits on the page's state.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -40,6 +41,27 @@ export function launch(profile) {
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--autoplay-policy=no-user-gesture-required'],
   });
+}
+
+// What a test file runs in: a scratch folder, `folder` served, and Chromium; close() ends
+// them and removes the scratch folder.
+export async function openSession(folder) {
+  const scratch = mkdtempSync(join(tmpdir(), 'veskarra-web-'));
+  let server = null;
+  let browser = null;
+  const close = async () => {
+    if (browser) await browser.close();
+    if (server) server.close();
+    rmSync(scratch, { recursive: true, force: true });
+  };
+  try {
+    server = await serve(folder);
+    browser = await launch(join(scratch, 'profile'));
+  } catch (error) {
+    await close();
+    throw error;
+  }
+  return { scratch, server, browser, close };
 }
 
 // A new tab on `url`, recording every console error, page error and failed request.

@@ -7,31 +7,25 @@
 // page, index.html), CHROMIUM (default /usr/bin/chromium).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { copyFileSync, mkdirSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { serve, launch, openTab, state, sleep, waitForState, startDemo, canvasRgb, rgbOf }
+import { openSession, serve, openTab, state, sleep, waitForState, startDemo, canvasRgb, rgbOf }
   from './browser.mjs';
 
 const site = process.env.VESKARRA_SITE && resolve(process.env.VESKARRA_SITE);
 const single = process.env.VESKARRA_SINGLE && resolve(process.env.VESKARRA_SINGLE);
 const frameMs = 1000 / 60;
 
-let server, browser, scratch;
+let session, server, browser, scratch;
 
 before(async () => {
   assert.ok(site && single, 'VESKARRA_SITE and VESKARRA_SINGLE are needed');
-  scratch = mkdtempSync(join(tmpdir(), 'veskarra-web-'));
-  server = await serve(site);
-  browser = await launch(join(scratch, 'profile'));
+  session = await openSession(site);
+  ({ server, browser, scratch } = session);
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (scratch) rmSync(scratch, { recursive: true, force: true });
-});
+after(() => session && session.close());
 
 const page = (tab) => tab.evaluate(() => {
   const p = window.veskarra;
@@ -104,7 +98,6 @@ async function doubleTap(tab) {
   for (let i = 0; i < 2; i += 1) {
     await tab.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
     await tab.touchscreen.touchEnd();
-    await sleep(60);
   }
 }
 

@@ -7,30 +7,23 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { serve, launch, openTab, state, sleep, waitForState, startDemo, canvasRgb, rgbOf }
+import { openSession, openTab, state, sleep, waitForState, startDemo, canvasRgb, rgbOf }
   from './browser.mjs';
 
 const site = process.env.VESKARRA_SITE && resolve(process.env.VESKARRA_SITE);
 const capture = process.env.VESKARRA_CAPTURE;
 const data = process.env.VESKARRA_DATA;
 
-let server, browser, scratch;
+let session, server, browser, scratch;
 
 before(async () => {
   assert.ok(site && capture && data, 'VESKARRA_SITE, VESKARRA_CAPTURE and VESKARRA_DATA are needed');
-  scratch = mkdtempSync(join(tmpdir(), 'veskarra-web-'));
-  server = await serve(site);
-  browser = await launch(join(scratch, 'profile'));
+  session = await openSession(site);
+  ({ server, browser, scratch } = session);
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (scratch) rmSync(scratch, { recursive: true, force: true });
-});
+after(() => session && session.close());
 
 const openPage = (query = '') => openTab(browser, server.origin + '/' + query);
 

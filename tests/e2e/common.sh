@@ -138,7 +138,8 @@ full_screen_run() {
   [ -x "$scratch/cursor_probe" ] ||
     g++ -O1 -o "$scratch/cursor_probe" "$e2e_dir/cursor_probe.cpp" -lXfixes -lX11 ||
     fail "cannot build the cursor probe"
-  /usr/bin/convert "$dir/data/towers.png" -depth 8 "rgb:$scratch/towers.rgb" ||
+  [ -s "$scratch/towers.rgb" ] ||
+    /usr/bin/convert "$dir/data/towers.png" -depth 8 "rgb:$scratch/towers.rgb" ||
     fail "cannot read $dir/data/towers.png"
   mkdir -p "$scratch/demo_home"
   start_xvfb "${w}x${h}x24"

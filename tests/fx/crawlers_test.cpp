@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fx/walkers.h"
+#include "fx/crawlers.h"
 #include "gfx/frame.h"
 
 namespace {

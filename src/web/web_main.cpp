@@ -107,11 +107,16 @@ EMSCRIPTEN_KEEPALIVE int web_start()
     if (load_from_packed() != 0)
         return -1;
     bind_web_host();
-    if (!player_open(web_device_rate, web_device_frames))
+    if (!player_open(output_rate, device_buffer_frames))
         return -1;
     if (const char* refused = start_music_and_scenes())
         emscripten_log(EM_LOG_WARN, "veskarra: %s, playing silently", refused);
     page.loop = frame_loop_state();
+    // Keys pressed while no demo ran (Escape on the title card, a touch lifted after the
+    // end) belong to no run: the new one starts from its own.
+    SDL_Event stale;
+    while (SDL_PollEvent(&stale)) {
+    }
     page.running = true;
     emscripten_set_main_loop(web_frame, 0, 0);
     return 0;
@@ -141,10 +146,38 @@ EMSCRIPTEN_KEEPALIVE int web_show_frame_at(uint32_t ms)
     return 0;
 }
 
-// The music position of the frame shown last, and the time the row at `position` was
-// stamped with (9999999 while it is not), for the page's measurements.
+// The page's touch controls, as the keys they stand for and taken in the frame's key step
+// like them: the picture held is Space held (`held` 1, lifted 0), the end control Escape.
+EMSCRIPTEN_KEEPALIVE void web_fast_forward(int32_t held)
+{
+    SDL_Event event{};
+    event.type = held ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&event);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_end()
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&event);
+}
+
+// The music position of the frame shown last, for the page's measurements.
 EMSCRIPTEN_KEEPALIVE int32_t web_music_position() { return music_position(); }
-EMSCRIPTEN_KEEPALIVE int32_t web_row_time(int32_t position) { return row_time(position); }
+
+// The program's numbers the page works with, read from here so the page copies none: the
+// device (frames a buffer, frames a second) and the row table (its size, the time row
+// `index` = order * 64 + row was stamped with, and the value of a row not stamped yet).
+EMSCRIPTEN_KEEPALIVE int32_t web_device_frames() { return device_buffer_frames; }
+EMSCRIPTEN_KEEPALIVE int32_t web_device_rate() { return output_rate; }
+EMSCRIPTEN_KEEPALIVE int32_t web_row_count() { return position_row_index(last_clock_position) + 1; }
+EMSCRIPTEN_KEEPALIVE int32_t web_row_time_at(int32_t index)
+{
+    return row_time(row_index_position(index));
+}
+EMSCRIPTEN_KEEPALIVE int32_t web_row_not_stamped() { return row_not_stamped; }
 
 }   // extern "C"
 

@@ -231,7 +231,14 @@
     $('title').hidden = true;
     $('closing').hidden = true;
     if (!audio) audio = new AudioContext({ sampleRate: rate, latencyHint: 'interactive' });
-    await audio.resume();
+    // Without a sound output (a machine with no sound device) the context never runs, and
+    // the demo's clock with it: say so rather than wait on a black page.
+    const resumed = await Promise.race([audio.resume().then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 3000))]);
+    if (!resumed) {
+      fail('The demo could not start: the browser plays no sound here (no sound output).');
+      return;
+    }
     page.frames = 0;
     page.syncOffsetsMs = [];
     page.rowOffsetsMs = [];

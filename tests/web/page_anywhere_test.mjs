@@ -86,6 +86,20 @@ test('the self-contained page opens from disk and served, and plays', async (t) 
   t.diagnostic(`self-contained page: ${bytes} bytes`);
 });
 
+test('with no sound output the page says so on Start instead of waiting', async () => {
+  const tab = await browser.newPage();
+  // A browser with no sound device: its audio context never starts running.
+  await tab.evaluateOnNewDocument(() => {
+    AudioContext.prototype.resume = () => new Promise(() => {});
+  });
+  await tab.goto(server.origin + '/');
+  await waitForState(tab, 'ready');
+  await tab.click('#start');
+  await waitForState(tab, 'failed', 10000);
+  assert.match(await tab.$eval('#failure', (line) => line.textContent), /no sound output/);
+  await tab.close();
+});
+
 const phone = (width, height) => ({
   viewport: { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
     isLandscape: width > height },

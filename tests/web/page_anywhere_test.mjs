@@ -1,5 +1,5 @@
 // The web page where viewers meet it, in headless Chromium: the self-contained page opened
-// from disk (and served); a phone (touch controls, full screen, the picture whole in either
+// from disk (and served); a browser with no sound output (the page says so); a phone (touch controls, full screen, the picture whole in either
 // orientation); a page hidden for a while and an audio context suspended and resumed (the
 // demo pauses with its music and goes on in sync); and a machine four times slower (the
 // sound keeps up, and the frame cost is measured).

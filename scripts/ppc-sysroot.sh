@@ -217,7 +217,8 @@ build libxcb "./configure $static PYTHON=/usr/bin/python3 --without-doxygen \
                 $(printf -- '--disable-%s ' $xcb_extensions) &&
               make -j$jobs && make install DESTDIR='$dest'"
 build libx11 "./configure $static --disable-specs --without-xmlto --without-fop \
-                --disable-loadable-i18n --disable-loadable-xcursor --disable-xf86bigfont &&
+                --disable-loadable-i18n --disable-loadable-xcursor --disable-xf86bigfont \
+                --with-keysymdefdir='$dest$prefix/include/X11' &&
               make -j$jobs && make install DESTDIR='$dest'"
 build libXext "./configure $static --disable-specs --without-xmlto --without-fop &&
                make -j$jobs && make install DESTDIR='$dest'"

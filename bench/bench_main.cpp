@@ -23,6 +23,7 @@
 #include "demo/startup.h"
 #include "demo/timeline.h"
 #include "demo/virtual_run.h"
+#include "demo/whole_run.h"
 #include "fx/halftone.h"
 #include "fx/rects.h"
 #include "gfx/presentation.h"
@@ -442,54 +443,25 @@ int bench_count(int fps)
 
 // ---- output digest ---------------------------------------------------------------------
 
-uint64_t fnv1a(uint64_t h, const void* data, size_t bytes)
-{
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    for (size_t k = 0; k < bytes; ++k)
-        h = (h ^ p[k]) * 0x100000001B3ull;
-    return h;
-}
-
-uint64_t sound_digest = 0xCBF29CE484222325ull;
-
-void digest_buffer(const int16_t* samples, int frames, void*)
-{
-    sound_digest = fnv1a(sound_digest, samples, size_t(frames) * bytes_per_frame);
-}
-
-// Digests of everything the demo outputs over a whole run at `fps`: every work frame after
-// overlays and grain, the screen of every tenth frame after a byte swap and the doubling,
-// and every device buffer of sound. Two builds that print the same digests produced the
-// same bits, so a faster version of any step is checked this way against the plain one.
+// Digests of everything the demo outputs over a whole run at `fps` (whole_run): every work
+// frame after overlays and grain, the screen of every tenth frame after a byte swap and
+// the doubling, and every device buffer of sound. Two builds that print the same digests
+// produced the same bits, so a faster version of any step is checked this way against the
+// plain one.
 int bench_digest(int fps)
 {
     if (bench_load() != 0)
         return 1;
-    virtual_run run;
-    if (virtual_run_start(run) != 0)
+    whole_run_result r;
+    if (whole_run(fps, r) != 0) {
+        std::fprintf(stderr, "veskarra-bench: the demo did not start or did not end\n");
         return 1;
-    uint64_t frames = 0xCBF29CE484222325ull, screens = frames;
-    uint64_t k = 0;
-    for (;; ++k) {
-        const uint32_t ms = virtual_frame_ms(k, fps);
-        virtual_run_audio_until(run, ms, digest_buffer, nullptr);
-        virtual_ticks = ms;
-        frame_draw_scene(run.state);
-        frame_finish(run.state);
-        frames = fnv1a(frames, work_frame, frame_bytes);
-        if (k % 10 == 0) {
-            swap_pixel_bytes(work_frame, 0x000000FFu);
-            scale_2x(work_frame, present_screen, 2560);
-            screens = fnv1a(screens, present_screen, sizeof present_screen);
-        }
-        if (run.state.quit_after_frame)
-            break;
     }
     std::printf("%llu frames at %d fps: work frames %016llx, screens %016llx\n"
                 "%llu sound buffers: %016llx\n",
-                (unsigned long long)(k + 1), fps, (unsigned long long)frames,
-                (unsigned long long)screens, (unsigned long long)run.buffers_requested,
-                (unsigned long long)sound_digest);
+                (unsigned long long)r.frames, fps, (unsigned long long)r.work_frames.value,
+                (unsigned long long)r.screens.value, (unsigned long long)r.buffers,
+                (unsigned long long)r.sound.value);
     return 0;
 }
 

@@ -12,6 +12,7 @@
 
 #include "audio/audio_format.h"
 #include "audio/mixer.h"
+#include "base/digest.h"
 #include "bench_clock.h"
 #include "demo/reset.h"
 #include "player/player_control.h"
@@ -82,7 +83,7 @@ std::vector<uint8_t> make_bench_module(int channels)
 struct render_result {
     double cpu_s = 0;
     uint64_t frames = 0;
-    uint64_t digest = 1469598103934665603ull;
+    fnv_digest digest;
 };
 
 // Loads the module and renders `seconds` in device buffers through audio_fill.
@@ -106,12 +107,13 @@ int render(std::vector<uint8_t>& image, int seconds, bool null_stream, render_re
                    sizeof stream);
         spent += bench_cpu_ns() - t0;
         if (!null_stream)
-            for (int16_t s : stream)
-                r.digest = (r.digest ^ uint16_t(s)) * 1099511628211ull;
+            r.digest.add_samples(stream, sizeof stream / 2);
     }
     // The voices' positions after a null-stream render say whether it advanced them right.
-    for (int c = 0; c < mixer_max_channels; ++c)
-        r.digest = (r.digest ^ mixer_voice_of(c).position) * 1099511628211ull;
+    for (int c = 0; c < mixer_max_channels; ++c) {
+        const uint32_t position = mixer_voice_of(c).position;
+        r.digest.add_words(&position, 1);
+    }
     r.cpu_s = double(spent) / 1e9;
     r.frames = uint64_t(buffers) * device_buffer_frames;
     return 0;
@@ -138,7 +140,8 @@ int bench_time(int seconds, int runs)
             std::printf("  %-9d %-7s %10.1f %12.0f %14.2f  %016llx\n", channels,
                         null_stream ? "null" : "real", best.cpu_s * 1e3,
                         double(best.frames) / output_rate / best.cpu_s,
-                        best.cpu_s * 1e9 / double(best.frames), (unsigned long long)best.digest);
+                        best.cpu_s * 1e9 / double(best.frames),
+                        (unsigned long long)best.digest.value);
         }
     return 0;
 }
@@ -150,7 +153,7 @@ int bench_play(int channels, int seconds)
     if (render(image, seconds, false, r) != 0)
         return 1;
     std::printf("frames %llu\ndigest %016llx\n", (unsigned long long)r.frames,
-                (unsigned long long)r.digest);
+                (unsigned long long)r.digest.value);
     return 0;
 }
 

@@ -108,3 +108,17 @@ int read_packed_assets(const uint8_t* bytes, size_t size)
     module_size = length;
     return 0;
 }
+
+int read_packed_assets_file(const char* path)
+{
+    FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return -1;
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool read_all = std::ferror(file) == 0;
+    std::fclose(file);
+    return read_all ? read_packed_assets(bytes.data(), bytes.size()) : -1;
+}

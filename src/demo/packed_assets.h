@@ -1,5 +1,6 @@
 // The demo's loaded assets as one byte-order-neutral image, for hosts that cannot decode
-// PNG files themselves (the web page). Layout, every number a big-endian 32-bit word:
+// PNG files themselves: the web page, and the full runs of the cross builds, which start
+// from exactly the words a native run decoded. Layout, every number a big-endian 32-bit word:
 //   "VKPD" magic; for each of the 16 pictures its width, its height and width * height
 //   packed pixel words 0xAARRGGBB; the 2500 model integers; the module's byte count and
 //   its bytes.
@@ -17,3 +18,5 @@ int write_packed_assets(const char* path);
 // extra bytes, a picture that does not fit its role, a model that fails its check or a
 // module larger than module_data.
 int read_packed_assets(const uint8_t* bytes, size_t size);
+// read_packed_assets on the whole of the file at `path`; -1 also when it cannot be read.
+int read_packed_assets_file(const char* path);

@@ -5,6 +5,7 @@
 
 #include "demo/demo_data.h"
 #include "gfx/presentation.h"
+#include "sdl/full_screen_window.h"
 
 SDL_Surface* open_screen(uint32_t flags)
 {
@@ -20,9 +21,15 @@ SDL_Surface* open_screen(uint32_t flags)
     // does not keep the demo from starting.
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) < 0)
         return nullptr;
+    // The display's size before the mode is set: afterwards SDL reports the screen's.
+    const SDL_VideoInfo* display = SDL_GetVideoInfo();
+    const int display_w = display ? display->current_w : 0;
+    const int display_h = display ? display->current_h : 0;
     SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, flags);
     if (!screen)
         return nullptr;
+    if (flags & SDL_FULLSCREEN)
+        place_full_screen_window(display_w, display_h);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_WM_SetCaption("Veskarra", nullptr);
     return screen;

@@ -1,5 +1,5 @@
-// The packed form of the decoded assets (what a cross build's full run starts from) reads
-// back as the words, bytes and integers that were packed.
+// The packed image of the real decoded assets (what the page and a cross build's full run
+// start from) reads back as the words, bytes and integers that were packed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +10,11 @@
 
 #include "demo/assets.h"
 #include "demo/demo_data.h"
-#include "packed_data.h"
+#include "demo/packed_assets.h"
 
 namespace {
 
-TEST(packed_data, the_decoded_assets_survive_the_round_trip)
+TEST(packed_assets, the_decoded_assets_survive_the_round_trip)
 {
     const char* source = std::getenv("VESKARRA_SOURCE_DIR");
     if (!source)
@@ -24,7 +24,7 @@ TEST(packed_data, the_decoded_assets_survive_the_round_trip)
     const int fd = mkstemp(path);
     ASSERT_GE(fd, 0);
     close(fd);
-    ASSERT_EQ(write_packed_data(path), 0);
+    ASSERT_EQ(write_packed_assets(path), 0);
 
     const std::vector<uint32_t> stara(picture_words(pic_stara),
                                       picture_words(pic_stara) + frame_words);
@@ -34,7 +34,7 @@ TEST(packed_data, the_decoded_assets_survive_the_round_trip)
     std::fill_n(reinterpret_cast<uint32_t*>(pictures[pic_stara].pixels), frame_words, 0u);
     std::fill_n(module_data, module_size, uint8_t{0});
     model_data[0] = 0;
-    const int read = read_packed_data(path);
+    const int read = read_packed_assets_file(path);
     unlink(path);
     ASSERT_EQ(read, 0);
     EXPECT_EQ(

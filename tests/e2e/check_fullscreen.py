@@ -1,47 +1,57 @@
-"""Checks a 1920x1080 RGB screenshot of the full-screen demo in its opening scene: the
-640x480 screen scaled by 2.25 to 1440x1080 in the middle, black bars of 240 columns on
-either side. Each work pixel becomes a block of 4.5x4.5 screen pixels; its centre is read
-and the outer left band of nearly every work row must be a row of the towers picture (the
-parallax scroll; the grain darkens a few pixels a frame). The blocks are sharp: every screen
-pixel of that band has the colour of its own block's centre or of a neighbouring block's
-(a block is 4 or 5 pixels wide, and where its edge falls is the scaler's rounding), never a
-mix of the two as a smoothing scaler draws."""
+"""Checks a screenshot of the full-screen demo in its opening scene on a display of
+WIDTH x HEIGHT. The 640x480 screen is scaled by the largest factor that fits,
+f = min(WIDTH / 640, HEIGHT / 480), so each work pixel is a block 2f screen pixels wide:
+- the picture (every pixel that is not black) fills exactly the centred rectangle of
+  640f x 480f, so everything outside it is black;
+- sampled rows across it are sharp: each change of colour lies less than one screen pixel
+  from a block's edge, as nearest-neighbour scaling places it (blocks of 4 and 5 pixels
+  for f = 2.25), never inside a block, where a smoothing scaler draws its ramps;
+- the block centres show the opening scene (rows of the towers picture).
+Usage: check_fullscreen.py SHOT.rgb WIDTH HEIGHT TOWERS.rgb"""
 import sys
 
-from towers_rows import BAND, check_tower_rows
+from towers_rows import check_tower_rows
 
-W, H, LEFT, SIDE = 1920, 1080, 240, 1440
 shot = open(sys.argv[1], "rb").read()
-towers = open(sys.argv[2], "rb").read()
-assert len(shot) == W * H * 3, "screenshot is not 1920x1080"
+W, H = int(sys.argv[2]), int(sys.argv[3])
+towers = open(sys.argv[4], "rb").read()
+assert len(shot) == W * H * 3, "the screenshot is not %dx%d" % (W, H)
+
+f = min(W / 640, H / 480)
+want_w, want_h = round(640 * f), round(480 * f)
+want_left, want_top = (W - want_w) // 2, (H - want_h) // 2
+block = 2 * f
+
+rows = [shot[3 * W * y:3 * W * (y + 1)] for y in range(H)]
+lit = [y for y in range(H) if rows[y].strip(b"\0")]
+if not lit:
+    sys.exit("the screen is black")
+left = min((len(rows[y]) - len(rows[y].lstrip(b"\0"))) // 3 for y in lit)
+right = max((len(rows[y].rstrip(b"\0")) - 1) // 3 for y in lit)
+got = (left, lit[0], right - left + 1, lit[-1] - lit[0] + 1)
+want = (want_left, want_top, want_w, want_h)
+print("picture at %d,%d size %dx%d; expected %d,%d size %dx%d" % (got + want))
+if got != want:
+    sys.exit("the picture is not the centred %dx%d rectangle" % (want_w, want_h))
+
 
 def px(x, y):
-    k = 3 * (y * W + x)
-    return shot[k:k + 3]
-
-black = bytes(3 * LEFT)
-for y in range(H):
-    row = 3 * W * y
-    if shot[row:row + 3 * LEFT] != black or shot[row + 3 * (LEFT + SIDE):row + 3 * W] != black:
-        sys.exit("the bars are not black in row %d" % y)
-lit = sum(px(x, y) != b"\0\0\0" for y in (0, H - 1) for x in range(LEFT, LEFT + SIDE))
-if lit < SIDE:
-    sys.exit("the picture does not reach the top and the bottom of the screen")
-
-def centre(x, y):
-    return px(LEFT + int(4.5 * x + 2.25), int(4.5 * y + 2.25))
+    return rows[y][3 * x:3 * x + 3]
 
 
-check_tower_rows(centre, towers)
+changes = 0
+for work_y in range(8, 240, 16):
+    y = want_top + int(block * work_y + f)
+    line = [px(want_left + x, y) for x in range(want_w)]
+    for x in range(1, want_w):
+        if line[x] != line[x - 1]:
+            changes += 1
+            if abs(x - block * round(x / block)) >= 1:
+                sys.exit("screen row %d changes colour at x = %d, inside a block %.2f wide: "
+                         "the blocks are smoothed" % (y, want_left + x, block))
+print("colour changes in the sampled rows, all at block edges: %d" % changes)
+if changes < 100:
+    sys.exit("too few colour changes to tell sharp blocks from smoothed ones")
 
-soft = checked = 0
-for y in range(1, 239):
-    for x in range(1, BAND):
-        near = {centre(x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
-        for sy in range(int(4.5 * y), int(4.5 * (y + 1))):
-            for sx in range(LEFT + int(4.5 * x), LEFT + int(4.5 * (x + 1))):
-                checked += 1
-                soft += px(sx, sy) not in near
-print("screen pixels of no neighbouring block's colour: %d of %d" % (soft, checked))
-if soft * 100 > checked:
-    sys.exit("the blocks are smoothed, not sharp")
+check_tower_rows(lambda x, y: px(want_left + int(block * x + f), want_top + int(block * y + f)),
+                 towers)

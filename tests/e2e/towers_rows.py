@@ -11,9 +11,13 @@ def check_tower_rows(work_px, towers):
     message when fewer than 220 of the 240 rows match a row of towers (320x240 RGB)."""
     assert len(towers) == 320 * 240 * 3, "towers is not 320x240"
     tower_rows = [towers[3 * 320 * r:3 * 320 * r + 3 * BAND] for r in range(240)]
+    exact = set(tower_rows)
     matched = 0
     for y in range(240):
         work = b"".join(work_px(x, y) for x in range(BAND))
+        if work in exact:
+            matched += 1
+            continue
         best = min(sum(work[3 * k:3 * k + 3] != row[3 * k:3 * k + 3] for k in range(BAND))
                    for row in tower_rows)
         if best <= 3:

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Compares two decoded-asset files (tests/support/packed_data.h: big-endian numbers) made
+"""Compares two decoded-asset files (src/demo/packed_assets.h: big-endian numbers) made
 by two builds: picture by picture, the packed pixel words must be the same, and so must the
 model's integers and the module image that follow. Prints one digest line a picture.
 Usage: compare_decoded.py REFERENCE OTHER [REFERENCE_NAME OTHER_NAME]"""

@@ -218,9 +218,10 @@ build libxcb "./configure $static PYTHON=/usr/bin/python3 --without-doxygen \
               make -j$jobs && make install DESTDIR='$dest'"
 build libx11 "./configure $static --disable-specs --without-xmlto --without-fop \
                 --disable-loadable-i18n --disable-loadable-xcursor --disable-xf86bigfont \
-                --with-keysymdefdir='$dest$prefix/include/X11' &&
+                --with-keysymdefdir='$dest$prefix/include/X11' --disable-malloc0returnsnull &&
               make -j$jobs && make install DESTDIR='$dest'"
-build libXext "./configure $static --disable-specs --without-xmlto --without-fop &&
+build libXext "./configure $static --disable-specs --without-xmlto --without-fop \
+                --disable-malloc0returnsnull &&
                make -j$jobs && make install DESTDIR='$dest'"
 
 # SDL's one change: MIT-SHM only with a server of this machine's byte order.

@@ -140,6 +140,9 @@ build() {   # build NAME COMMANDS: runs the commands in the unpacked source of N
     say "building $name failed"
     return 1
   fi
+  # libtool's .la files name the final prefix, where nothing is yet, and lead the next
+  # library's link there; static libraries need none of them.
+  find "$dest$prefix/lib" -name '*.la' -delete
 }
 static="--host=$host --prefix='$prefix' --disable-shared --enable-static"
 

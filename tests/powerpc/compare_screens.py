@@ -5,8 +5,9 @@ Both shots are taken a few seconds in, but not at the same millisecond: the five
 bands of the parallax scroll by time, so each band of the powerpc shot may be moved up or
 down against the x86 shot. Placement is otherwise exact (the band's columns and the 2x2
 doubling), and so are the colours: the shift of a band is the one most of its rows agree
-on exactly, and at that shift every pixel must be the x86 pixel except where the grain of
-either frame fell (at most one darkened column, some dots and a speck each). A screen whose
+on exactly (in pieces of ten columns, so that a darkened column spoils only its own piece),
+and at that shift every pixel must be the x86 pixel except where the grain of either frame
+fell (at most one darkened column, some dots and a speck each). A screen whose
 bytes are in the wrong order (two channels swapped, words reversed, alpha shown as a
 colour) has almost no row equal to an x86 row and fails."""
 import sys
@@ -16,6 +17,7 @@ W, H = 320, 240
 BANDS = [(0, 99), (100, 149), (150, 169), (170, 219), (220, 319)]
 # Grain of both frames: a darkened column each, up to 19 dots and a 4x4 speck each.
 GRAIN = 2 * (H + 19 + 16)
+PIECE = 10
 
 
 def work_frame(path, check_blocks):
@@ -40,21 +42,25 @@ ppc = work_frame(sys.argv[1], True)
 x86 = work_frame(sys.argv[2], False)
 failed = False
 for left, right in BANDS:
-    mine = [tuple(row[left:right + 1]) for row in ppc]
-    theirs = {}
-    for y, row in enumerate(x86):
-        theirs.setdefault(tuple(row[left:right + 1]), []).append(y)
-    votes = Counter((j - y) % H for y, row in enumerate(mine) for j in theirs.get(row, []))
+    width = right - left + 1
+    votes = Counter()
+    pieces = range(left, right + 1, PIECE)
+    for x in pieces:
+        theirs = {}
+        for j, row in enumerate(x86):
+            theirs.setdefault(tuple(row[x:min(x + PIECE, right + 1)]), []).append(j)
+        for y, row in enumerate(ppc):
+            votes.update((j - y) % H for j in theirs.get(tuple(row[x:min(x + PIECE, right + 1)]), []))
     if not votes:
-        print("columns %d-%d: no row equals any x86 row" % (left, right))
+        print("columns %d-%d: no piece of a row equals any x86 one" % (left, right))
         failed = True
         continue
     shift, agreeing = votes.most_common(1)[0]
-    differ = sum(mine[y][x] != x86[(y + shift) % H][left + x]
-                 for y in range(H) for x in range(right - left + 1))
-    print("columns %d-%d: moved %d rows, %d rows agree, %d of %d pixels differ"
-          % (left, right, shift, agreeing, differ, H * (right - left + 1)))
-    if agreeing < H // 2 or differ > GRAIN:
+    differ = sum(ppc[y][left + x] != x86[(y + shift) % H][left + x]
+                 for y in range(H) for x in range(width))
+    print("columns %d-%d: moved %d rows, %d of %d row pieces agree, %d of %d pixels differ"
+          % (left, right, shift, agreeing, H * len(pieces), differ, H * width))
+    if agreeing < H * len(pieces) // 2 or differ > GRAIN:
         failed = True
 if failed:
     sys.exit("the powerpc screen is not the x86 screen")

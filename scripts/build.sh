@@ -1,7 +1,18 @@
 #!/usr/bin/env bash
-# Builds the demo, its tools and its tests into build/ (and data/ through the forge).
+# Builds into build/ the demo, its tools, its tests and benchmarks, and data/ through the
+# forge. With --demo-only: into build-demo/, only the demo and the forge for data/, after
+# installing only the packages those need (scripts/run.sh).
+# Usage: scripts/build.sh [--demo-only]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j"$(nproc)"
+case ${1:-} in
+  --demo-only)
+    scripts/install-deps.sh run
+    cmake -S . -B build-demo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKARRA_DEMO_ONLY=ON > /dev/null
+    cmake --build build-demo -j"$(nproc)" --target veskarra data ;;
+  "")
+    scripts/install-deps.sh
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+    cmake --build build -j"$(nproc)" ;;
+  *) echo "usage: scripts/build.sh [--demo-only]" >&2; exit 2 ;;
+esac

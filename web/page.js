@@ -3,7 +3,7 @@
 // demo's own player and mixer, and shows the title and closing cards.
 //
 // The clock the demo reads is the audio schedule: milliseconds from the moment the first
-// buffer is to be heard. Every device buffer of 4096 frames is filled for its slot in the
+// buffer is to be heard. Every device buffer is filled for its slot in the
 // schedule and played exactly there, and while it is filled the demo's clock reads the time
 // of that slot, so the player stamps every row with the time it will really be heard. The
 // frames read the schedule's time being heard now, so the picture follows the sound.
@@ -13,8 +13,8 @@
 'use strict';
 
 (function () {
-  const bufferFrames = 4096;
-  const rate = 44100;
+  // The program's device and row table, read from it once it runs (web_main.cpp).
+  let bufferFrames = 0, rate = 0, rowCount = 0, rowNotStamped = 0;
   const lead = 0.3;           // seconds of sound scheduled ahead of the output
   const startDelay = 0.1;     // seconds from the device's start to the first buffer's slot
 
@@ -108,9 +108,9 @@
 
   // The rows the last fill stamped, against the time its buffer is scheduled to play.
   function measureRows(start) {
-    for (; nextRow < 129 * 64; nextRow += 1) {
-      const stamp = Module._web_row_time(Math.floor(nextRow / 64) * 100 + (nextRow % 64));
-      if (stamp === 9999999) return;
+    for (; nextRow < rowCount; nextRow += 1) {
+      const stamp = Module._web_row_time_at(nextRow);
+      if (stamp === rowNotStamped) return;
       page.rowOffsetsMs.push(stamp - (start - t0) * 1000);
     }
   }
@@ -199,6 +199,10 @@
     script.onerror = () => fail('The demo program could not be loaded.');
     document.body.appendChild(script);
     const [packed] = await Promise.all([fetchPacked(), runtimeReady]);
+    bufferFrames = Module._web_device_frames();
+    rate = Module._web_device_rate();
+    rowCount = Module._web_row_count();
+    rowNotStamped = Module._web_row_not_stamped();
     const at = Module._malloc(packed.length);
     Module.HEAPU8.set(packed, at);
     if (Module._web_load(at, packed.length) !== 0) throw new Error('the assets were refused');

@@ -24,6 +24,7 @@ namespace {
 constexpr size_t path_size = 4096;
 
 char failure[path_size + 64];
+bool picture_failed = false;
 
 void set_failure(const char* path, const char* reason)
 {
@@ -64,6 +65,7 @@ int load_pictures(const char* dir)
             else if (FILE* file = open_data_file(path, &reason))
                 std::fclose(file);
             set_failure(path, reason);
+            picture_failed = true;
             std::printf("Couldn't open pic: %s", picture_list[index]);
             std::fflush(stdout);
             return -1;
@@ -106,9 +108,12 @@ int load_module(const char* path)
 
 const char* asset_failure() { return failure; }
 
+bool asset_failure_printed() { return picture_failed; }
+
 int load_assets(const char* dir)
 {
     failure[0] = '\0';
+    picture_failed = false;
     if (load_pictures(dir) != 0)
         return -1;
     char path[path_size];

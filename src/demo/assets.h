@@ -26,3 +26,5 @@ int load_module(const char* path);
 // once); "" when no load has failed. Nothing prints it here: the demo prints it for the
 // model and the module, whose failure the picture message does not cover.
 const char* asset_failure();
+// Whether the failure was a picture's, already told by its message on standard output.
+bool asset_failure_printed();

@@ -1,4 +1,5 @@
-// One frame-loop iteration without SDL: everything that produces work_frame.
+// One frame of the demo: the steps that produce work_frame, and the order the hosts run
+// them in.
 #include "demo/frame_loop.h"
 
 #include "audio/audio_format.h"
@@ -50,4 +51,19 @@ void frame_finish(const frame_loop_state& state)
 {
     overlay(work_frame, overlay_table);
     screen_grain(work_frame, state.now / 20);
+}
+
+bool frame_run(frame_loop_state& state, const frame_host& host)
+{
+    frame_begin(state);
+    if (host.prepare_screen)
+        host.prepare_screen(host.user);
+    frame_scene(state);
+    frame_fast_forward(state);
+    if (host.take_keys)
+        host.take_keys(state, host.user);
+    frame_finish(state);
+    if (host.present)
+        host.present(host.user);
+    return !state.quit_after_frame;
 }

@@ -2,8 +2,7 @@
 // pictures over the finished scene. Owns the table's accumulators and last_overlay_ticks.
 #include "demo/overlay.h"
 
-#include <cstdlib>
-
+#include "base/random.h"
 #include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "gfx/blend.h"
@@ -51,13 +50,13 @@ bool row_shows(const overlay_entry& e)
 {
     int32_t d = wrap_sub(e.fade_in_ms, e.since_start_ms);
     if (d > 0 && e.fade_in_ms > 0) {
-        int32_t r = std::rand() % e.fade_in_ms;
+        int32_t r = random_next() % e.fade_in_ms;
         if (d > r)
             return false;
     }
     if (e.fade_out_ms > 0) {
         int32_t left = wrap_sub(e.fade_out_ms, e.since_end_ms);
-        int32_t r = std::rand() % e.fade_out_ms;
+        int32_t r = random_next() % e.fade_out_ms;
         if (left < r)
             return false;
     }

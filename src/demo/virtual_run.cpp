@@ -39,9 +39,7 @@ void virtual_run_audio_until(virtual_run& run, uint32_t ms, virtual_buffer_sink 
 void virtual_run_frame(virtual_run& run, uint32_t ms)
 {
     virtual_ticks = ms;
-    frame_draw_scene(run.state);
-    frame_fast_forward(run.state);
-    frame_finish(run.state);
+    frame_run(run.state, frame_host());
 }
 
 uint64_t virtual_buffer_ms(uint64_t j) { return j * device_buffer_frames * 1000 / output_rate; }

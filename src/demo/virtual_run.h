@@ -2,8 +2,9 @@
 // The audio device is modelled as the demo's: buffers of device_buffer_frames at
 // output_rate, each pre-filled with silence and handed to the callback the player opened,
 // buffer j requested (and heard) at j * device_buffer_frames / output_rate s. Video frames
-// run the frame loop's SDL-free steps at a given clock reading. Everything runs on one
-// thread, so no lock is ever contended. The actions return 0, or -1 on failure.
+// are the demo's frames (frame_run) at a given clock reading, with no screen and no keys.
+// Everything runs on one thread, so no lock is ever contended. The actions return 0, or -1 on
+// failure.
 #pragma once
 #include <cstdint>
 

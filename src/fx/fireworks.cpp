@@ -3,8 +3,7 @@
 // and the first-call launch flag. plot_glow, the dot with its halo, lives here too.
 #include "fx/fireworks.h"
 
-#include <cstdlib>
-
+#include "base/random.h"
 #include "base/wrapping.h"
 #include "gfx/frame.h"
 
@@ -38,11 +37,11 @@ void launch()
 {
     for (particle& p : state.particles) {
         p.x = launch_x;
-        p.y = (rand() % 30 + 150) * 1024;
-        p.vx = (rand() % 5100) / 4 + 2400;
-        p.vy = -600 - (rand() % 5100) / 8;
-        p.turn = rand() % 2;
-        p.spin = (rand() % 10240) / 40 + 10;
+        p.y = (random_next() % 30 + 150) * 1024;
+        p.vx = (random_next() % 5100) / 4 + 2400;
+        p.vy = -600 - (random_next() % 5100) / 8;
+        p.turn = random_next() % 2;
+        p.spin = (random_next() % 10240) / 40 + 10;
     }
 }
 

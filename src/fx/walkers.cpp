@@ -3,8 +3,7 @@
 // thirds and the end of their life. Owns the walker table and the first-call flag.
 #include "fx/walkers.h"
 
-#include <cstdlib>
-
+#include "base/random.h"
 #include "fx/fireworks.h"
 #include "gfx/frame.h"
 
@@ -30,7 +29,7 @@ void spawn(int32_t x, int32_t y, int32_t dx, int32_t dy)
         w.x = x;
         w.y = y;
         w.age = 0;
-        w.life = rand() % 10 + 13;   // 13 .. 22 steps
+        w.life = random_next() % 10 + 13;   // 13 .. 22 steps
         w.active = 1;
         return;
     }

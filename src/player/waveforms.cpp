@@ -1,6 +1,7 @@
 // The four waveforms shared by vibrato and tremolo; ramp and random are built at reset.
 #include "player/waveforms.h"
-#include <cstdlib>
+
+#include "base/random.h"
 
 const int16_t sine_wave[wave_length] = {
     0,    24,   49,   74,   97,   120,  141,  161,  180,  197,  212,  224,  235,  244,  250,  253,
@@ -25,7 +26,7 @@ void build_waveforms()
 {
     for (int i = 0; i < wave_length; i++) {
         ramp_wave[i] = static_cast<int16_t>(255 - 8 * i);
-        random_wave[i] = static_cast<int16_t>(std::rand() % 511 - 256);
+        random_wave[i] = static_cast<int16_t>(random_next() % 511 - 256);
     }
 }
 

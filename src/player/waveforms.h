@@ -1,5 +1,5 @@
 // The vibrato and tremolo waveforms: 64 signed values each, one full cycle. Sine and square
-// are fixed; ramp and random are built by pt_reset (random from the C library's rand()).
+// are fixed; ramp and random are built by pt_reset (random from random_next(), base/random.h).
 #pragma once
 #include <cstdint>
 
@@ -13,7 +13,8 @@ extern int16_t random_wave[wave_length];   // all 0 until built
 // Selected by the low two bits of the E4x and E7x parameters.
 extern const int16_t* const wave_tables[4];
 
-// Fills ramp_wave (255 - 8 i) and random_wave ((rand() mod 511) - 256), drawing 64 numbers.
+// Fills ramp_wave (255 - 8 i) and random_wave ((random_next() mod 511) - 256), drawing 64
+// numbers.
 void build_waveforms();
 // Puts ramp_wave and random_wave back to their start value, all 0.
 void waveforms_reset_state();

@@ -11,8 +11,11 @@
 #include "demo/screen_mode.h"
 #include "demo/startup.h"
 #include "player/player_control.h"
+#include "sdl/display_check.h"
+#include "sdl/sdl_frame.h"
 #include "sdl/sdl_host.h"
 #include "sdl/sdl_screen.h"
+#include "sdl/stop_signals.h"
 
 namespace {
 
@@ -37,51 +40,67 @@ void open_music()
         player_open(output_rate, device_buffer_frames);
 }
 
-static_assert(SDLK_ESCAPE == key_escape && SDLK_SPACE == key_space,
-              "the frame loop's key symbols are SDL's");
+// The screen and the red mask recorded at start-up, for the frame loop's two screen steps.
+struct program_screen {
+    SDL_Surface* surface;
+    uint32_t rmask;
+};
 
-// Takes every pending event in arrival order and hands the key events to the frame loop,
-// which acts on Space and Escape only; everything else is dropped.
-void handle_events(frame_loop_state& state)
+// Locked from before the scene until the doubled frame is on it; the result is not
+// examined.
+void lock_screen(void* screen) { SDL_LockSurface(static_cast<program_screen*>(screen)->surface); }
+
+// The keys pressed on the screen; SIGINT and SIGTERM end the demo after this frame, as
+// Escape does.
+void take_keys(frame_loop_state& state, void* unused)
 {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
-            frame_key(state, event.type == SDL_KEYDOWN, int32_t(event.key.keysym.sym));
-    }
+    take_screen_keys(state, unused);
+    if (stop_signal())
+        frame_key(state, true, key_escape);
+}
+
+void present(void* screen)
+{
+    const program_screen& s = *static_cast<program_screen*>(screen);
+    show_work_frame(s.surface, s.rmask);
 }
 
 }   // namespace
 
 int main(int argc, char** argv)
 {
-    if (load_assets("data") != 0)
+    catch_stop_signals();
+    if (load_assets("data") != 0) {
+        // A picture has said so on standard output; the model and the module say it here.
+        if (!asset_failure_printed())
+            std::fprintf(stderr, "veskarra: cannot load %s\n", asset_failure());
         return 1;
+    }
 
-    SDL_Surface* screen = open_screen(screen_mode_flags(argc, argv));
-    if (!screen)
+    SDL_Surface* surface = open_screen(screen_mode_flags(argc, argv));
+    if (!surface)
         return fail_sdl("cannot open the 640x480 screen");
-    const uint32_t rmask = screen->format->Rmask;
+    if (const char* problem = display_problem()) {
+        std::fprintf(stderr, "veskarra: %s\n", problem);
+        SDL_Quit();
+        return 1;
+    }
+    program_screen screen{surface, surface->format->Rmask};
 
     bind_sdl_host();
     open_music();
     if (const char* refused = start_music_and_scenes())
         std::fprintf(stderr, "veskarra: %s, playing silently\n", refused);
 
+    frame_host host;
+    host.prepare_screen = lock_screen;
+    host.take_keys = take_keys;
+    host.present = present;
+    host.user = &screen;
     frame_loop_state state;
-    for (;;) {
-        frame_begin(state);
-        // Locked from before the scene until the doubled frame is on it; the result is
-        // not examined.
-        SDL_LockSurface(screen);
-        frame_scene(state);
-        frame_fast_forward(state);
-        handle_events(state);
-        frame_finish(state);
-        show_work_frame(screen, rmask);
-        if (state.quit_after_frame)
-            break;
+    while (frame_run(state, host)) {
     }
     SDL_Quit();
+    end_by_stop_signal();
     return 0;
 }

@@ -1,4 +1,4 @@
-// The demo's SDL 1.2 screen and the presentation of each frame on it.
+// The program's SDL 1.2 screen and the presentation of each frame on it.
 #include "sdl/sdl_screen.h"
 
 #include <cstdlib>
@@ -6,6 +6,7 @@
 #include "demo/demo_data.h"
 #include "gfx/presentation.h"
 #include "sdl/full_screen_window.h"
+#include "sdl/sdl_frame.h"
 
 SDL_Surface* open_screen(uint32_t flags)
 {
@@ -25,7 +26,7 @@ SDL_Surface* open_screen(uint32_t flags)
     const SDL_VideoInfo* display = SDL_GetVideoInfo();
     const int display_w = display ? display->current_w : 0;
     const int display_h = display ? display->current_h : 0;
-    SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, flags);
+    SDL_Surface* screen = set_demo_mode(flags);
     if (!screen)
         return nullptr;
     if (flags & SDL_FULLSCREEN)
@@ -38,7 +39,5 @@ SDL_Surface* open_screen(uint32_t flags)
 void show_work_frame(SDL_Surface* screen, uint32_t rmask)
 {
     swap_pixel_bytes(work_frame, rmask);
-    scale_2x(work_frame, static_cast<uint8_t*>(screen->pixels), screen->pitch);
-    SDL_UnlockSurface(screen);
-    SDL_Flip(screen);
+    flip_work_frame(screen);
 }

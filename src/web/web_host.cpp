@@ -16,7 +16,7 @@ struct web_device_state {
     bool started = false;                     // pause_audio(0) seen, close_audio not yet
     bool filling = false;                     // inside web_audio_fill
     int32_t fill_ms = 0;                      // while filling: when this buffer is heard
-    int16_t buffer[web_device_frames * 2] = {};
+    int16_t buffer[device_buffer_frames * 2] = {};
 };
 
 web_device_state device;
@@ -32,11 +32,11 @@ void web_unlock() {}
 
 int web_open_audio(int rate, int frames, host_audio_callback callback, int* granted_frames)
 {
-    if (rate != web_device_rate || frames != web_device_frames)
+    if (rate != output_rate || frames != device_buffer_frames)
         return 0;
     device.callback = callback;
     device.started = false;
-    *granted_frames = web_device_frames;
+    *granted_frames = device_buffer_frames;
     return 1;
 }
 

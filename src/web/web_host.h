@@ -8,15 +8,14 @@
 #pragma once
 #include <cstdint>
 
-constexpr int web_device_frames = 4096;
-constexpr int web_device_rate = 44100;
+#include "audio/audio_format.h"
 
 // Binds the seam to the page: clock, audio device, lock.
 void bind_web_host();
 
 extern "C" {
 // Fills the next device buffer, heard from `heard_ms` on, and
-// returns its 4096 stereo frames of 16-bit native words, or null while the device is not
-// started or is closed.
+// returns its device_buffer_frames stereo frames of 16-bit native words, or null while the device
+// is not started or is closed.
 int16_t* web_audio_fill(int32_t heard_ms);
 }

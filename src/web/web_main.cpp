@@ -17,9 +17,9 @@
 #include "fx/halftone.h"
 #include "fx/rects.h"
 #include "gfx/canvas_pixels.h"
-#include "gfx/presentation.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
+#include "sdl/sdl_frame.h"
 #include "web/web_host.h"
 
 namespace {
@@ -50,40 +50,22 @@ int load_from_packed()
 }
 
 // The work frame onto the canvas: the canvas's byte order, doubled 2x2.
-void present()
+void present(void* = nullptr)
 {
     canvas_pixel_bytes(work_frame, frame_words);
     SDL_LockSurface(page.screen);
-    scale_2x(work_frame, static_cast<uint8_t*>(page.screen->pixels), page.screen->pitch);
-    SDL_UnlockSurface(page.screen);
-    SDL_Flip(page.screen);
+    flip_work_frame(page.screen);
     page_frame_shown();
 }
 
-// Takes every pending event; only Space and Escape mean anything.
-void handle_events(frame_loop_state& state)
-{
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_SPACE)
-            state.fast_forward = true;
-        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
-            state.quit_after_frame = true;
-        else if (event.type == SDL_KEYUP && event.key.keysym.sym == SDLK_SPACE)
-            state.fast_forward = false;
-    }
-}
-
-// One frame-loop iteration, as the Linux program's, ended by the browser's frame callback
-// instead of SDL_Flip's wait.
+// One frame of the demo, as the Linux program's, ended by the browser's frame callback
+// instead of SDL_Flip's wait. The canvas is locked only to present.
 void web_frame()
 {
-    frame_draw_scene(page.loop);
-    frame_fast_forward(page.loop);
-    handle_events(page.loop);
-    frame_finish(page.loop);
-    present();
-    if (!page.loop.quit_after_frame)
+    frame_host host;
+    host.take_keys = take_screen_keys;
+    host.present = present;
+    if (frame_run(page.loop, host))
         return;
     page.running = false;
     emscripten_cancel_main_loop();
@@ -91,13 +73,13 @@ void web_frame()
     page_demo_ended();
 }
 
-int open_screen()
+int open_canvas()
 {
     if (page.screen)
         return 0;
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         return -1;
-    page.screen = SDL_SetVideoMode(640, 480, 32, SDL_SWSURFACE);
+    page.screen = set_demo_mode(SDL_SWSURFACE);
     return page.screen ? 0 : -1;
 }
 
@@ -112,7 +94,7 @@ EMSCRIPTEN_KEEPALIVE int web_load(const uint8_t* packed, int size)
     page.packed = packed;
     page.packed_size = size;
     demo_reset_state();
-    return load_from_packed() == 0 && open_screen() == 0 ? 0 : -1;
+    return load_from_packed() == 0 && open_canvas() == 0 ? 0 : -1;
 }
 
 // Starts the demo from its beginning on the page's audio schedule. 0, or -1 when the
@@ -125,7 +107,7 @@ EMSCRIPTEN_KEEPALIVE int web_start()
     if (load_from_packed() != 0)
         return -1;
     bind_web_host();
-    if (!player_open(web_device_rate, web_device_frames))
+    if (!player_open(output_rate, device_buffer_frames))
         return -1;
     if (const char* refused = start_music_and_scenes())
         emscripten_log(EM_LOG_WARN, "veskarra: %s, playing silently", refused);
@@ -159,10 +141,20 @@ EMSCRIPTEN_KEEPALIVE int web_show_frame_at(uint32_t ms)
     return 0;
 }
 
-// The music position of the frame shown last, and the time the row at `position` was
-// stamped with (9999999 while it is not), for the page's measurements.
+// The music position of the frame shown last, for the page's measurements.
 EMSCRIPTEN_KEEPALIVE int32_t web_music_position() { return music_position(); }
-EMSCRIPTEN_KEEPALIVE int32_t web_row_time(int32_t position) { return row_time(position); }
+
+// The program's numbers the page works with, read from here so the page copies none: the
+// device (frames a buffer, frames a second) and the row table (its size, the time row
+// `index` = order * 64 + row was stamped with, and the value of a row not stamped yet).
+EMSCRIPTEN_KEEPALIVE int32_t web_device_frames() { return device_buffer_frames; }
+EMSCRIPTEN_KEEPALIVE int32_t web_device_rate() { return output_rate; }
+EMSCRIPTEN_KEEPALIVE int32_t web_row_count() { return position_row_index(last_clock_position) + 1; }
+EMSCRIPTEN_KEEPALIVE int32_t web_row_time_at(int32_t index)
+{
+    return row_time(row_index_position(index));
+}
+EMSCRIPTEN_KEEPALIVE int32_t web_row_not_stamped() { return row_not_stamped; }
 
 }   // extern "C"
 

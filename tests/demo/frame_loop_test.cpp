@@ -1,7 +1,8 @@
-// The frame loop's SDL-free steps: the fast-forward gate and the keys that drive it, the
-// end test on the position, and the clock value the grain receives.
+// The frame loop: the order in which a host's steps come, the fast-forward gate and the
+// keys that drive it, the end test on the position, and the clock value the grain receives.
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "demo/frame_loop.h"
@@ -53,17 +54,19 @@ protected:
         player_start(50);
     }
 
-    // One iteration at clock `ms` in the loop's order: scene, fast-forward step, then the
-    // keys that arrived since the previous frame. True when the music moved.
+    // One frame at clock `ms`, with `keys` as the key events that arrived since the
+    // previous frame. True when the music moved.
     bool iterate(uint32_t ms, const std::vector<key>& keys)
     {
         virtual_ticks = ms;
         const player_state before = player;
-        frame_draw_scene(state);
-        frame_fast_forward(state);
-        for (const key& k : keys)
-            frame_key(state, k.pressed, k.symbol);
-        frame_finish(state);
+        frame_host host;
+        host.take_keys = [](frame_loop_state& state, void* keys) {
+            for (const key& k : *static_cast<const std::vector<key>*>(keys))
+                frame_key(state, k.pressed, k.symbol);
+        };
+        host.user = const_cast<std::vector<key>*>(&keys);
+        frame_run(state, host);
         return player.order != before.order || player.row != before.row ||
                player.tick != before.tick;
     }
@@ -141,6 +144,53 @@ TEST_F(fast_forward_test, escape_ends_after_the_frame_even_while_fast_forwarding
     // through the frame in which it was pressed.
     iterate(1040, {});
     EXPECT_FALSE(state.quit_after_frame);
+}
+
+// A host's three steps come once each, in order: the screen is readied after the clock
+// is read and before the scene is drawn, the keys come after the scene, and the frame is
+// presented once overlays and grain are on it; an Escape among the keys makes this frame
+// the last.
+TEST_F(frame_loop_test, host_steps_come_in_the_frames_order)
+{
+    struct record {
+        std::vector<std::string> steps;
+        bool scene_before_prepare = false;
+        bool scene_before_keys = false;
+        bool finished_before_present = false;
+    } seen;
+    constexpr uint32_t untouched = 0x12345678u;
+    stamp(50, 0);
+    virtual_ticks = 3041;
+    std::fill(work_frame, work_frame + frame_words, untouched);
+    frame_host host;
+    host.prepare_screen = [](void* user) {
+        record& r = *static_cast<record*>(user);
+        r.steps.push_back("prepare_screen");
+        r.scene_before_prepare = work_frame[0] != untouched;
+        virtual_ticks = 9999;   // a clock read from here on would see this
+    };
+    host.take_keys = [](frame_loop_state& state, void* user) {
+        record& r = *static_cast<record*>(user);
+        r.steps.push_back("take_keys");
+        r.scene_before_keys = work_frame[0] != untouched;
+        // White everywhere: the grain's dots must darken some of it before the present.
+        std::fill(work_frame, work_frame + frame_words, 0xFFFFFFFFu);
+        frame_key(state, true, key_escape);
+    };
+    host.present = [](void* user) {
+        record& r = *static_cast<record*>(user);
+        r.steps.push_back("present");
+        r.finished_before_present =
+            std::count(work_frame, work_frame + frame_words, 0xFFFFFFFFu) < frame_words;
+    };
+    host.user = &seen;
+    frame_loop_state state;
+    EXPECT_FALSE(frame_run(state, host));
+    EXPECT_EQ(seen.steps, (std::vector<std::string>{"prepare_screen", "take_keys", "present"}));
+    EXPECT_EQ(state.now, 3041);
+    EXPECT_FALSE(seen.scene_before_prepare);
+    EXPECT_TRUE(seen.scene_before_keys);
+    EXPECT_TRUE(seen.finished_before_present);
 }
 
 // The step drives the player from the main thread, so it holds the audio lock while the

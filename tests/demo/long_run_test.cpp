@@ -116,9 +116,7 @@ protected:
             audio_fill(nullptr, reinterpret_cast<uint8_t*>(stream), int(sizeof stream));
             next_fill += device_buffer_frames * 1000u / output_rate;
         }
-        frame_draw_scene(state);
-        frame_fast_forward(state);
-        frame_finish(state);
+        frame_run(state, frame_host());
     }
 
     // Runs frames `frame_ms` apart from `start` until the loop asks to quit (or `limit`

@@ -1,4 +1,5 @@
 // The timed overlays: accumulators, the row dissolve and its order of rand calls.
+#include "base/random.h"
 #include "scene_fixture.h"
 
 #include <algorithm>
@@ -45,16 +46,16 @@ protected:
     }
 };
 
-// What the dissolve must show for one entry, replaying the C library's sequence: per
+// What the dissolve must show for one entry, replaying the random sequence: per
 // row the dissolve in's value while it lasts, then the dissolve out's for a survivor.
 std::vector<int> expected_rows(const overlay_entry& e, int top, int bottom)
 {
     std::vector<int> rows;
     for (int y = top; y <= bottom; y++) {
         if (e.fade_in_ms - e.since_start_ms > 0 &&
-            e.fade_in_ms - e.since_start_ms > rand() % e.fade_in_ms)
+            e.fade_in_ms - e.since_start_ms > random_next() % e.fade_in_ms)
             continue;
-        if (e.fade_out_ms - e.since_end_ms < rand() % e.fade_out_ms)
+        if (e.fade_out_ms - e.since_end_ms < random_next() % e.fade_out_ms)
             continue;
         rows.push_back(y);
     }
@@ -105,13 +106,13 @@ TEST_F(overlay_test, rows_dissolve_in_the_fixed_order_of_rand_calls)
         if (c.position >= e.end_pos)
             e.since_end_ms += static_cast<int32_t>(c.delta);
 
-        srand(7);
+        random_seed(7);
         std::vector<int> expected = expected_rows(e, 53, 183);
-        int next_expected = rand();
-        srand(7);
+        int next_expected = random_next();
+        random_seed(7);
         frame_at(c.position, 1000 + c.frames * c.delta);
         EXPECT_EQ(rows_showing(gringot_tag), expected);
-        EXPECT_EQ(rand(), next_expected) << "a different number of rand calls";
+        EXPECT_EQ(random_next(), next_expected) << "a different number of rand calls";
         EXPECT_EQ(overlay_table[0].since_start_ms, e.since_start_ms);
         EXPECT_EQ(overlay_table[0].since_end_ms, e.since_end_ms);
     }
@@ -139,7 +140,7 @@ TEST_F(overlay_test, first_frame_of_the_dissolve_shows_about_one_row_in_ten)
     size_t shown = 0;
     for (int run = 0; run < 20; run++) {
         SetUp();
-        srand(static_cast<unsigned>(run + 1));
+        random_seed(static_cast<unsigned>(run + 1));
         frame_at(0, 1000);
         frame_at(100, 1020);
         shown += rows_showing(gringot_tag).size();
@@ -164,12 +165,12 @@ TEST_F(overlay_test, a_call_in_the_same_millisecond_moves_nothing)
     frame_at(300, 1015, table);
     EXPECT_EQ(table[0].since_end_ms, 15);
     EXPECT_TRUE(rows_showing(whitenoise_tag).empty());
-    srand(3);
-    int next = rand();
-    srand(3);
+    random_seed(3);
+    int next = random_next();
+    random_seed(3);
     frame_at(300, 1030, table);
     EXPECT_TRUE(rows_showing(whitenoise_tag).empty());
-    EXPECT_EQ(rand(), next);
+    EXPECT_EQ(random_next(), next);
 }
 
 TEST_F(overlay_test, last_noise_is_still_dissolving_in_at_the_end)
@@ -212,14 +213,14 @@ TEST_F(overlay_test, a_rectangle_beyond_the_frame_is_cut_to_it)
         {0, 0, 0, 0, 0, 0, &pictures[pic_trulgun], 0, 0, 319, 239},
     };
     play_to(500, 1000);
-    srand(5);
+    random_seed(5);
     for (int row = 0; row < frame_height; row++)
-        rand();
-    int next = rand();
-    srand(5);
+        random_next();
+    int next = random_next();
+    random_seed(5);
     overlay(work_frame, table);
     EXPECT_TRUE(frame_all(work_frame, 0xFF123456u));
-    EXPECT_EQ(rand(), next) << "one rand per row inside the frame";
+    EXPECT_EQ(random_next(), next) << "one rand per row inside the frame";
     // Nothing after the end marker is looked at.
     EXPECT_EQ(table[2].since_start_ms, 0);
     EXPECT_EQ(table[0].since_start_ms, 1000);

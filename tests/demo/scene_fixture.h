@@ -23,7 +23,7 @@ class scene_test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        demo_reset_state();   // also the C library's random sequence, as srand(1)
+        demo_reset_state();   // also the random sequence, as random_seed(1)
         build_dot_kernel(frame_width, frame_height);
         build_effect_tables();
         std::memset(work_frame, 0, frame_bytes);

@@ -56,6 +56,7 @@ TEST_F(startup_test, a_refused_module_gives_way_to_a_silent_song_that_lasts_the_
         {"empty file", {}},
         {"header cut short", cut},
         {"unknown tag", module_builder(4, "ABCD").orders({0}).build()},
+        {"song length 0", module_builder().orders({0}).song_length(0).build()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

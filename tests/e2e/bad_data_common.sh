@@ -9,11 +9,12 @@
 #   runs      the window opens (start-up accepted every file) and the demo still runs a few
 #             seconds later, nothing printed
 #   ends      with Space held under Xvfb the music is fast-forwarded to its end and the demo
-#             ends with status 0: the module was taken and plays
-#   ends_or_runs  as ends, or still running at the deadline (a song that may loop forever)
+#             ends by itself with status 0: the module was taken and plays the whole demo
 #   stand_in  a module that cannot be played: one line "veskarra: REASON, playing silently"
-#             on standard error, and with Space held the silent stand-in song of the same
-#             length is fast-forwarded to its end and the demo ends with status 0
+#             on standard error (the loader's reason, or a song length of 0, which would
+#             never end), and with Space held the silent stand-in song of the same length is
+#             fast-forwarded to its end and the demo ends by itself with status 0
+# A demo still running at the deadline of ends or stand_in fails its case (status 137).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh" "$@"
 binary=$(realpath "$binary")
 break_data=$(dirname "${BASH_SOURCE[0]}")/break_data.py
@@ -23,8 +24,8 @@ failures=0
 start_xvfb
 fail_case() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# SDL turns SIGTERM into a quit event, which the demo ignores like a window's close
-# request: a run that has to be stopped is stopped with SIGKILL (status 137).
+# A run that has to be stopped is stopped with SIGKILL (status 137), which ends even a
+# run that is stuck.
 run_dummy() {   # run_dummy DIR SECONDS: sets status; output in $scratch/out, $scratch/err
   (cd "$1" && SDL_VIDEODRIVER=dummy timeout -s KILL "$2" "$binary" -w \
       > "$scratch/out" 2> "$scratch/err")
@@ -78,14 +79,13 @@ check() {   # check CASE OUTCOME [NAME]
     refused) run_dummy "$dir" $((20 * BAD_DATA_SLOW)); wanted=1 ;;
     runs) run_window "$dir" $((3 * BAD_DATA_SLOW)); wanted=137 ;;
     ends) run_window "$dir" $((40 * BAD_DATA_SLOW)) space; wanted=0 ;;
-    ends_or_runs) run_window "$dir" $((20 * BAD_DATA_SLOW)) space; wanted="0 137" ;;
     stand_in) run_window "$dir" $((40 * BAD_DATA_SLOW)) space; wanted=0 ;;
   esac
   [[ " $wanted " == *" $status "* ]] || { fail_case "$case: status $status, expected $wanted ($outcome); stderr: $(head -c 2000 "$scratch/err")"; rm -rf "$dir"; return; }
   printf '%s' "$expected_out" | cmp -s - "$scratch/out" ||
     { fail_case "$case: standard output '$(head -c 200 "$scratch/out")', expected '$expected_out'"; rm -rf "$dir"; return; }
   if [ "$outcome" = stand_in ] && ! { [ "$(grep -c . "$scratch/err")" -ge 1 ] &&
-       grep -q -E '^veskarra: pt_takemod error: .*, playing silently$' "$scratch/err"; }; then
+       grep -q -E '^veskarra: (pt_takemod error: .*|song length 0.*), playing silently$' "$scratch/err"; }; then
     fail_case "$case: no word of the silent stand-in; stderr: $(head -c 2000 "$scratch/err")"
     rm -rf "$dir"; return
   fi

@@ -5,7 +5,8 @@ f = min(WIDTH / 640, HEIGHT / 480), so each work pixel is a block 2f screen pixe
   640f x 480f, so everything outside it is black;
 - sampled rows across it are sharp: each change of colour lies less than one screen pixel
   from a block's edge, as nearest-neighbour scaling places it (blocks of 4 and 5 pixels
-  for f = 2.25), never inside a block, where a smoothing scaler draws its ramps;
+  for f = 2.25), never inside a block, where a smoothing scaler draws its ramps, and all
+  edges follow one rounding, so that blocks differ by at most one pixel;
 - the block centres show the opening scene (rows of the towers picture).
 Usage: check_fullscreen.py SHOT.rgb WIDTH HEIGHT TOWERS.rgb"""
 import sys
@@ -39,19 +40,24 @@ def px(x, y):
     return rows[y][3 * x:3 * x + 3]
 
 
-changes = 0
+offsets = []
 for work_y in range(8, 240, 16):
     y = want_top + int(block * work_y + f)
     line = [px(want_left + x, y) for x in range(want_w)]
     for x in range(1, want_w):
         if line[x] != line[x - 1]:
-            changes += 1
-            if abs(x - block * round(x / block)) >= 1:
+            offsets.append(x - block * round(x / block))
+            if abs(offsets[-1]) >= 1:
                 sys.exit("screen row %d changes colour at x = %d, inside a block %.2f wide: "
                          "the blocks are smoothed" % (y, want_left + x, block))
-print("colour changes in the sampled rows, all at block edges: %d" % changes)
-if changes < 100:
+print("colour changes in the sampled rows, all at block edges: %d" % len(offsets))
+if len(offsets) < 100:
     sys.exit("too few colour changes to tell sharp blocks from smoothed ones")
+# One rounding rule for every edge: then each block is the whole or the next whole
+# number of pixels wide, and no two blocks differ by more than one pixel.
+if max(offsets) - min(offsets) >= 1:
+    sys.exit("block edges lie %.2f to %.2f pixels from their places: blocks differ by more "
+             "than one pixel" % (min(offsets), max(offsets)))
 
 check_tower_rows(lambda x, y: px(want_left + int(block * x + f), want_top + int(block * y + f)),
                  towers)

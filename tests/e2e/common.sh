@@ -83,8 +83,8 @@ wait_window() { wait_for "$2" window_named "$1"; }
 not_running() { ! kill -0 "$1" 2>/dev/null; }
 
 # Waits up to $2 seconds for process $1 (a child of this shell) to end and sets
-# exit_status to its status, or to "timeout" after killing it. SIGKILL: SDL turns SIGTERM
-# into a quit event, which the demo ignores, so a plain kill would leave the wait hanging.
+# exit_status to its status, or to "timeout" after killing it with SIGKILL, which ends
+# even a run that is stuck.
 wait_exit() {
   exit_status=timeout
   if wait_for "$2" not_running "$1"; then
@@ -113,4 +113,55 @@ launch_demo() {   # launch_demo NAME AUDIO_DRIVER [VAR=VALUE...]
   pid=$!
   id=$(wait_window Veskarra 20)
   [ -n "$id" ] || fail "no window named Veskarra; stderr: $(cat "$scratch/err")"
+}
+
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# shot_lit WIDTH HEIGHT: a screenshot of the display into $scratch/shot.rgb, whose middle
+# pixel is not black (the demo has shown a frame).
+shot_lit() {
+  local rgb
+  screenshot root "$scratch/shot.rgb"
+  rgb=$(od -An -tx1 -j $((3 * ($2 / 2 * $1 + $1 / 2))) -N 3 "$scratch/shot.rgb")
+  [ -n "${rgb//[ 0]/}" ]
+}
+
+# full_screen_run WIDTH HEIGHT wm|bare DIR BINARY [VAR=VALUE...]: on a new display of that
+# size, under openbox or no window manager at all, BINARY started without -w from DIR
+# (where data/ is), with nothing in its environment but the display, a path, a home and
+# the assignments given, shows its 640x480 screen as check_fullscreen.py demands (scaled
+# by the largest factor that fits, centred, black around it, sharp blocks, the opening
+# scene) with no cursor over it, and Escape ends it with status 0.
+full_screen_run() {
+  local w=$1 h=$2 manager=$3 dir=$4 program=$5 name="$1x$2 $3" before cursor
+  shift 5
+  [ -x "$scratch/cursor_probe" ] ||
+    g++ -O1 -o "$scratch/cursor_probe" "$e2e_dir/cursor_probe.cpp" -lXfixes -lX11 ||
+    fail "cannot build the cursor probe"
+  [ -s "$scratch/towers.rgb" ] ||
+    /usr/bin/convert "$dir/data/towers.png" -depth 8 "rgb:$scratch/towers.rgb" ||
+    fail "cannot read $dir/data/towers.png"
+  mkdir -p "$scratch/demo_home"
+  start_xvfb "${w}x${h}x24"
+  [ "$manager" = wm ] && start_wm
+  xdotool mousemove $((w / 2)) $((h / 2))
+  before=$("$scratch/cursor_probe") || fail "$name: cannot read the cursor"
+  (cd "$dir" && exec env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin HOME="$scratch/demo_home" \
+     "$@" "$program") > "$scratch/out" 2> "$scratch/err" &
+  pid=$!
+  id=$(wait_window Veskarra 20)
+  [ -n "$id" ] || fail "$name: no window named Veskarra; stderr: $(cat "$scratch/err")"
+  # The first frame shown is examined: the opening scene lasts about seven seconds.
+  wait_for 10 shot_lit "$w" "$h" || fail "$name: the picture never showed"
+  cursor=$("$scratch/cursor_probe") || fail "$name: cannot read the cursor"
+  # Ended before the picture is examined: the demo draws as fast as it can.
+  xdotool key --window "$id" Escape 2> /dev/null   # the window may be gone before the key-up
+  wait_exit "$pid" 10
+  [ "$exit_status" = 0 ] || fail "$name: status after Escape: $exit_status"
+  [ "${before##* }" -gt 0 ] && [ "${cursor##* }" -eq 0 ] ||
+    fail "$name: the cursor shows over the demo ($cursor; $before before it)"
+  python3 "$e2e_dir/check_fullscreen.py" "$scratch/shot.rgb" "$w" "$h" "$scratch/towers.rgb" \
+    > "$scratch/check" 2>&1 || fail "$name: $(cat "$scratch/check")"
+  echo "ok: $name: $(head -n 1 "$scratch/check"), sharp, no cursor, Escape gives status 0"
+  stop_display
 }

@@ -1,10 +1,10 @@
 // Tests of the fireworks: launch, fade, damped spiral, the plotting window and plot_glow.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "base/random.h"
 #include "fx/fireworks.h"
 #include "gfx/frame.h"
 
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         fireworks_reset_state();
-        srand(1);
+        random_seed(1);
     }
     // Clears the first-call launch without moving anything, then places one particle.
     void place(int32_t x, int32_t y, int32_t vx, int32_t vy, int32_t spin, int32_t turn)
@@ -49,9 +49,10 @@ TEST_F(fireworks_test, first_call_launches_in_rand_order_y_vx_vy_turn_spin)
 {
     guarded_frame target(0), source(0);
     fireworks(target.frame(), source.frame(), 0, 0);
-    srand(1);
+    random_seed(1);
     for (int k = 0; k < particle_count; ++k) {
-        const int ry = rand(), rvx = rand(), rvy = rand(), rturn = rand(), rspin = rand();
+        const int ry = random_next(), rvx = random_next(), rvy = random_next(),
+                  rturn = random_next(), rspin = random_next();
         const particle& p = fireworks_particles()[k];
         EXPECT_EQ(p.x, 76800) << k;
         EXPECT_EQ(p.y, (ry % 30 + 150) * 1024) << k;
@@ -60,16 +61,16 @@ TEST_F(fireworks_test, first_call_launches_in_rand_order_y_vx_vy_turn_spin)
         EXPECT_EQ(p.turn, rturn % 2) << k;
         EXPECT_EQ(p.spin, (rspin % 10240) / 40 + 10) << k;
     }
-    const int next = rand();
+    const int next = random_next();
 
     // Mode 0 afterwards continues: no rand drawn, no particle reset.
     particle before[particle_count];
     std::memcpy(before, fireworks_particles(), sizeof before);
-    srand(1);
+    random_seed(1);
     for (int k = 0; k < 5 * particle_count; ++k)
-        rand();
+        random_next();
     fireworks(target.frame(), source.frame(), 25, 0);
-    EXPECT_EQ(rand(), next);
+    EXPECT_EQ(random_next(), next);
     EXPECT_EQ(fireworks_particles()[0].x, before[0].x + before[0].vx);
 
     // Mode 1 relaunches.
@@ -208,7 +209,7 @@ TEST_F(fireworks_test, count_above_25_moves_the_25_particles_only)
     std::memcpy(after_many, fireworks_particles(), sizeof after_many);
 
     fireworks_reset_state();
-    srand(1);
+    random_seed(1);
     guarded_frame b(0x00FFFFFFu);
     fireworks(b.frame(), b.frame(), 25, 0);
     EXPECT_EQ(std::memcmp(after_many, fireworks_particles(), sizeof after_many), 0);

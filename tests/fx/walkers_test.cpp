@@ -2,10 +2,10 @@
 // full table, the frame edge and unusable masks.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "base/random.h"
 #include "fx/walkers.h"
 #include "gfx/frame.h"
 
@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         crawlers_reset_state();
-        srand(1);
+        random_seed(1);
     }
     // Runs the first-call start on a mask that kills walker 0 at once, then empties the
     // table, so a test can place its own walkers.
@@ -63,7 +63,7 @@ protected:
         crawlers(t.frame(), &killing.pic);
         for (int k = 0; k < walker_count; ++k)
             crawlers_walkers()[k] = walker{};
-        srand(1);
+        random_seed(1);
     }
 };
 
@@ -134,14 +134,14 @@ TEST_F(crawlers_test, branches_at_a_third_two_thirds_and_the_end_of_life)
         EXPECT_EQ(crawlers_walkers()[0].active, 0) << "life " << c.life;
         EXPECT_EQ(crawlers_walkers()[0].age, c.life);
         ASSERT_EQ(events.size(), 3u) << "life " << c.life;
-        srand(1);
+        random_seed(1);
         for (size_t e = 0; e < 3; ++e) {
             EXPECT_EQ(events[e].parent_age, c.ages[e]) << "life " << c.life;
             // Parent (1, 1): a quarter turn clockwise (-1, 1) at two thirds,
             // counter-clockwise (1, -1) at the other two points.
             EXPECT_EQ(events[e].dx, e == 1 ? -1 : 1);
             EXPECT_EQ(events[e].dy, e == 1 ? 1 : -1);
-            EXPECT_EQ(events[e].life, rand() % 10 + 13);
+            EXPECT_EQ(events[e].life, random_next() % 10 + 13);
         }
     }
 }
@@ -260,11 +260,11 @@ TEST_F(crawlers_test, a_full_table_spawns_nothing_and_a_walker_still_dies_at_its
     crawlers_walkers()[1].life = 12;
     walker before[walker_count];
     std::memcpy(before, crawlers_walkers(), sizeof before);
-    srand(5);
-    const int next = rand();
-    srand(5);
+    random_seed(5);
+    const int next = random_next();
+    random_seed(5);
     crawlers(target.frame(), &mask.pic);
-    EXPECT_EQ(rand(), next);   // no random number drawn for a spawn
+    EXPECT_EQ(random_next(), next);   // no random number drawn for a spawn
     EXPECT_EQ(crawlers_walkers()[0].age, 4);
     EXPECT_NE(crawlers_walkers()[0].active, 0);
     EXPECT_EQ(crawlers_walkers()[1].active, 0);

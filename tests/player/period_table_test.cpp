@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "base/random.h"
 #include "player/period_table.h"
 #include "player/waveforms.h"
 
@@ -136,14 +137,14 @@ TEST(waveforms, fixed_and_built_tables)
     EXPECT_EQ(square_wave[63], -256);
     waveforms_reset_state();
     EXPECT_EQ(ramp_wave[0], 0);
-    std::srand(1);
+    random_seed(1);
     build_waveforms();
     EXPECT_EQ(ramp_wave[0], 255);
     EXPECT_EQ(ramp_wave[32], -1);
     EXPECT_EQ(ramp_wave[63], -249);
-    std::srand(1);
+    random_seed(1);
     for (int i = 0; i < 64; i++) {
-        const int expected = std::rand() % 511 - 256;
+        const int expected = random_next() % 511 - 256;
         EXPECT_EQ(random_wave[i], expected) << i;
     }
     EXPECT_EQ(wave_tables[1], ramp_wave);

@@ -3,7 +3,9 @@
 # unpacked into an empty folder that is then made read-only, starts directly as an
 # unprivileged user under Xvfb and a window manager, full screen, loads every library
 # beyond the system's C library and its X, audio and GL stack from the package, reaches
-# its end with Space held, ends with status 0 and writes nothing anywhere; the MP4 holds
+# its end with Space held, ends with status 0 and writes nothing anywhere; started again
+# on a bare display without a window manager it fills it as full_screen_run demands (the
+# end-to-end helper) and Escape ends it; the MP4 holds
 # one 1920x1080 H.264 stream and one AAC stream, lasts as long as the demo, and its frame
 # at 61 s is the capture tool's frame at 61000 ms.
 # Usage: tests/release/release_test.sh SOURCE_DIR CAPTURE_BINARY   (as root, after
@@ -155,6 +157,11 @@ writes=$(grep -E '^[0-9]+ +(open(at)?\(.*O_(WRONLY|RDWR|CREAT|TRUNC)|creat\(|mkd
          grep -v -E '= -1 |"/dev/(null|zero|snd/|dri/|tty)' || true)
 [ -z "$writes" ] || fail "the run wrote: $writes"
 echo "ok: the run wrote nothing"
+
+# Full screen on a bare X session (no window manager), from the package with its own
+# libraries.
+stop_display
+full_screen_run 1920 1080 bare "$package" ./veskarra
 
 # The video.
 cd "$scratch" || fail "no scratch folder"

@@ -1,7 +1,7 @@
 // The test module builder and the helpers that load its images.
 #include "module_builder.h"
+#include "base/random.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "player/module_loader.h"
@@ -134,7 +134,7 @@ void reset_player_for_test()
     recording_driver::install();
     module_loader_reset_state();
     replayer_reset_state();
-    std::srand(1);
+    random_seed(1);
 }
 
 int load_for_test(module_buffer& buffer)

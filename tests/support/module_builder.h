@@ -64,7 +64,7 @@ struct module_buffer {
 };
 
 // Clean program state for a replayer test: recording driver installed, loader and replayer
-// at their start values, rand() back at its start sequence.
+// at their start values, random_next() back at its start sequence.
 void reset_player_for_test();
 // reset_player_for_test, then pt_takemod on `buffer`; on success pt_reset and the log is
 // cleared. Returns pt_takemod's result.

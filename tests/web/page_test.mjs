@@ -139,8 +139,8 @@ test('the page loads, starts on a click, plays through Web Audio and shows movin
     await tab.close();
   });
 
-// Times whose frames are the same bits on wasm and natively (the full-run comparison lists
-// the frames that differ, all through the C library's sinf and cosf).
+// Frames of three scenes, the same bits on wasm and natively (as every frame is: the
+// full-run comparison holds the whole run to that).
 for (const ms of [0, 5000, 60000]) {
   test(`at ${ms} ms the fixed-clock page shows exactly the capture tool's frame`, async () => {
     const png = join(scratch, `frame_${ms}.png`);

@@ -185,7 +185,10 @@ std::string output_scratch(const output_file& out, const char* name)
 int output_publish(output_file& out, std::string& error)
 {
     int status = 0;
-    if (out.in_place) {
+    if (capture_interrupted) {
+        error = interrupted_text;
+        status = -1;
+    } else if (out.in_place) {
         status = publish_in_place(out, error);
     } else if (std::rename(out.part.c_str(), out.path.c_str()) != 0) {
         error = "cannot create " + out.path + ": " + std::strerror(errno);
@@ -245,6 +248,11 @@ int folder_publish(output_folder& out, std::string& error)
 {
     // An existing empty folder is replaced by the complete one, which takes its mode.
     const mode_t mode = out.existed ? out.mode : with_umask(0777);
+    if (capture_interrupted) {
+        error = interrupted_text;
+        folder_discard(out);
+        return -1;
+    }
     if (chmod(out.staging.c_str(), mode) != 0 ||
         std::rename(out.staging.c_str(), out.path.c_str()) != 0) {
         error = "cannot create " + out.path + ": " + std::strerror(errno);

@@ -44,7 +44,8 @@ int output_open(output_file& out, const std::string& path, std::string& error);
 // A further file of the output's own, in its private folder (named `name` there).
 std::string output_scratch(const output_file& out, const char* name);
 // Moves the complete bytes from `out.part` to `out.path`, a rename or a copy in place, and
-// removes the private folder. 0, or -1 with `error` set.
+// removes the private folder. 0, or -1 with `error` set; after an interrupt nothing is
+// published.
 int output_publish(output_file& out, std::string& error);
 // Removes the private folder and all in it; `out.path` itself is not touched.
 void output_discard(output_file& out);
@@ -58,7 +59,7 @@ struct output_folder {
     bool existed = false;
     mode_t mode = 0;   // of the existing folder
 };
-// 0, or -1 with `error` set.
+// 0, or -1 with `error` set; after an interrupt nothing is published.
 int folder_open(output_folder& out, const std::string& path, std::string& error);
 int folder_publish(output_folder& out, std::string& error);
 void folder_discard(output_folder& out);

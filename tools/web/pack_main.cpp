@@ -15,7 +15,8 @@ int main(int argc, char** argv)
         return 2;
     }
     if (load_assets(argv[1]) != 0) {
-        std::fprintf(stderr, "\nveskarra-pack: cannot load the assets in %s\n", argv[1]);
+        std::fprintf(stderr, "\nveskarra-pack: cannot load the assets in %s: %s\n", argv[1],
+                     asset_failure());
         return 1;
     }
     if (write_packed_assets(argv[2]) != 0) {

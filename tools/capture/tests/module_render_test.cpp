@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "base/random.h"
 #include "module_render.h"
 #include "player/player_control.h"
 #include "sys/host.h"
@@ -67,7 +67,7 @@ rendered render(std::vector<uint8_t> image, uint64_t frames_wanted = 0,
     const uint32_t size = uint32_t(image.size());
     image.resize(image.size() + 1024, 0);   // zero bytes after the image, as in module_data
     std::string error;
-    srand(1);
+    random_seed(1);
     EXPECT_EQ(0, render_module(image.data(), size, uint32_t(image.size()), frames_wanted, cap,
                                nullptr, &r.samples, r.result, error))
         << error;
@@ -305,7 +305,7 @@ TEST(module_render, sound_is_the_same_as_through_device_buffers)
     std::string error;
     // The player loaded and started, with its first tick and frame rendered; the rest comes
     // in device buffers.
-    srand(1);
+    random_seed(1);
     ASSERT_EQ(0, render_module(image.data(), size, uint32_t(image.size()), 1, 1, nullptr, nullptr,
                                unused, error));
     std::vector<int16_t> device(ticked.samples.begin(), ticked.samples.begin() + 2);

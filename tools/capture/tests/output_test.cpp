@@ -13,6 +13,7 @@
 #include "demo/demo_data.h"
 #include "frame_image.h"
 #include "gfx/frame.h"
+#include "output_file.h"
 #include "tiny_font.h"
 #include "wav_file.h"
 
@@ -144,6 +145,37 @@ TEST(wav_file, abandoned_or_unwritable_leaves_nothing)
     ASSERT_EQ(0, wav_open(wav, path, error));
     wav_abandon(wav);
     EXPECT_EQ(0, rmdir(dir)) << "the folder should be empty again";
+}
+
+// An interrupt that comes after the bytes are complete still keeps them from being
+// published: the old file stays, the new folder never appears, nothing is left behind.
+TEST(output_file, nothing_is_published_after_an_interrupt)
+{
+    char dir[] = "/tmp/capture_out_XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir));
+    const std::string path = std::string(dir) + "/old.png";
+    std::FILE* old = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, old);
+    std::fputs("old", old);
+    std::fclose(old);
+    output_file out;
+    output_folder frames;
+    std::string error;
+    ASSERT_EQ(0, output_open(out, path, error)) << error;
+    ASSERT_EQ(0, folder_open(frames, std::string(dir) + "/frames/", error)) << error;
+    std::FILE* part = std::fopen(out.part.c_str(), "wb");
+    ASSERT_NE(nullptr, part);
+    std::fputs("new", part);
+    std::fclose(part);
+    capture_interrupted = 1;
+    EXPECT_NE(0, output_publish(out, error));
+    EXPECT_EQ(interrupted_text, error);
+    EXPECT_NE(0, folder_publish(frames, error));
+    capture_interrupted = 0;
+    std::ifstream in(path);
+    EXPECT_EQ("old", std::string((std::istreambuf_iterator<char>(in)), {}));
+    EXPECT_EQ(0, std::remove(path.c_str()));
+    EXPECT_EQ(0, rmdir(dir)) << "the folder should hold nothing else";
 }
 
 TEST(tiny_font, glyphs_are_distinct_and_drawn_where_asked)

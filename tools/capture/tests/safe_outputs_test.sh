@@ -99,6 +99,8 @@ video=()
 for signal in INT TERM HUP; do
   stop_when "$signal" '*/frame_000003.png' "${whole[@]}" "${video[@]}"
 done
+# A device is written in place from a private folder under TMPDIR, which goes too.
+stop_when HUP '*/frame_000003.png' "${whole[@]/out.wav//dev/null}"
 # The final mux: an ffmpeg stand-in takes the frames, then muxes slowly.
 mkdir bin
 cat > bin/ffmpeg << 'EOF'

@@ -5,7 +5,8 @@
 #                                   through the program's own run path, $ORIGIN/lib), the
 #                                   release note veskarra.txt and the libraries' licences
 #   veskarra-V.mp4                  the whole demo, 1920x1080 (H.264 + AAC) from the capture tool
-#   veskarra-V-web.zip              the web page, when its build (build-web/site) is present
+#   veskarra-V-web.zip              the web page as one self-contained index.html, which opens
+#                                   from disk by a double-click, when its build is present
 #   veskarra-V-src.tar.gz           git archive of HEAD
 #   SHA256SUMS                      over all of the above
 # Usage: scripts/release.sh [--allow-dirty]
@@ -117,13 +118,15 @@ archive "$stage/$name-linux-x86_64.tar.gz" "$name"
 
 git archive --format=tar --prefix="$name-src/" HEAD | gzip -9 -n > "$stage/$name-src.tar.gz"
 
-if [ -f build-web/site/index.html ]; then
+# The web page as one file (scripts/web.sh makes it): a browser opens it from disk, where
+# the served page's parts could not be fetched, and it serves as well.
+if [ -f build-web/single/index.html ]; then
   mkdir "$stage/$name-web"
-  cp -R build-web/site/. "$stage/$name-web/"
+  cp build-web/single/index.html "$stage/$name-web/"
   (cd "$stage" && find "$name-web" -exec touch -d "@$stamp" {} + &&
      find "$name-web" -print | LC_ALL=C sort | zip -q -X -@ "$name-web.zip")
 else
-  echo "note: no web build in build-web/site (scripts/web.sh makes it); no web zip" >&2
+  echo "note: no web build in build-web/single (scripts/web.sh makes it); no web zip" >&2
 fi
 
 # The video: the whole demo at 60 frames a second, 1920x1080 with the picture between bars.

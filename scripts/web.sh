@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the demo's web page into build-web/site (the page, its program as wasm and the
-# packed assets) and serves that folder on 127.0.0.1, printing the address to open.
+# packed assets) and serves that folder on 127.0.0.1, printing the address to open. Also
+# puts the same page together as one self-contained file, build-web/single/index.html,
+# which opens from disk as well (the release's web zip holds it).
 #   scripts/web.sh [--build-only] [PORT]      (PORT 8000 by default)
 # The native build (build/) makes data/ and packs it: the pixel words the page gets are
 # the Linux loader's own.
@@ -31,6 +33,9 @@ cp web/index.html web/page.js web/page.css build-web/veskarra.js build-web/veska
 mkdir -p build-web/full_run
 cp build-web/veskarra.pack build-web/full_run/packed.bin
 echo "page: $site, $(cat "$site"/* | wc -c) bytes"
+mkdir -p build-web/single
+python3 tools/web/single_page.py "$site" build-web/single/index.html
+echo "self-contained page: build-web/single/index.html, $(wc -c < build-web/single/index.html) bytes"
 
 [ "$build_only" -eq 1 ] && exit 0
 echo "Veskarra is served at http://127.0.0.1:$port/ (Ctrl-C stops)"

@@ -1,5 +1,6 @@
-// The audio back-end: opens the device through the host seam with audio_fill as its
-// callback, puts its four device operations into sound_driver and registers the mixer.
+// The SDL audio back-end: opens the device through the host seam (no SDL call here) with
+// audio_fill as its callback, puts its four device operations into sound_driver and
+// registers the mixer.
 // Owns: device_frames (the buffer length the device granted).
 #include "audio/sdl_audio.h"
 
@@ -29,7 +30,7 @@ int sdl_audio_open(int rate, int frames)
     if (rate < lowest_rate)
         return 0;
     int granted = 0;
-    if (!host.open_audio(rate, frames, audio_fill, &granted))
+    if (!host.open_audio(rate, frames, device_sample_format(), audio_fill, &granted))
         return 0;
     device_frames = granted;
     return 1;

@@ -1,5 +1,9 @@
-// The audio back-end: opens the device through the host seam with audio_fill as callback
-// and fills the device operations of sound_driver, then registers the mixer.
+// The SDL audio back-end, the player's one output back-end: opens the device with
+// audio_fill as callback and fills the device operations of sound_driver, then registers
+// the mixer. It is named, and its texts "SDL audio" and "SDL audio error" are, for the
+// device it asks for, SDL 1.2's audio device in the program; but it makes no SDL call
+// itself: it asks through the host seam (sys/host.h), whose SDL binding in src/sdl makes
+// the calls, and the page and the virtual run bind the same seam to their own devices.
 // Failure is a 0 result with "SDL audio error" in driver_error. Rates below 44100 are
 // refused: the device is then asked for nothing and the table stays as it was.
 #pragma once

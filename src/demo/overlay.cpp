@@ -14,7 +14,7 @@ overlay_entry overlay_table[overlay_entries];
 
 namespace {
 
-// The SDL_GetTicks reading at the end of the previous call; 0 before the first one, so
+// The host clock (host_ticks) read at the end of the previous call; 0 before the first one, so
 // the first call's delta is the whole time since start-up.
 uint32_t last_overlay_ticks = 0;
 

@@ -6,11 +6,19 @@
 #pragma once
 #include <cstdint>
 
-// Scene state kept from frame to frame (start values in timeline.cpp).
-extern uint32_t last_effect_update;   // now at the last fireworks or walkers update
-extern int32_t launch_toggle;         // launch flag of the last fireworks update
-extern int32_t rects_start;           // now at the first rectangles frame, -1 before it
-extern int32_t last_morph_step;       // now at the morph set-up or last step, -1 before it
+// Scene state kept from frame to frame, with its start values written once.
+struct scene_shared_state {
+    uint32_t last_effect_update = 0;   // now at the last fireworks or walkers update
+    int32_t launch_toggle = 0;         // launch flag of the last fireworks update
+    int32_t rects_start = -1;          // now at the first rectangles frame, -1 before it
+    int32_t last_morph_step = -1;      // now at the morph set-up or last step, -1 before it
+};
+extern scene_shared_state scene_shared;
+// The scenes' names for its fields.
+extern uint32_t& last_effect_update;
+extern int32_t& launch_toggle;
+extern int32_t& rects_start;
+extern int32_t& last_morph_step;
 
 // The dispatcher for an explicit position; scene_timeline passes music_position().
 void draw_scene(uint32_t p, int32_t now);

@@ -8,18 +8,13 @@
 #include "demo/scenes.h"
 #include "player/position_clock.h"
 
-uint32_t last_effect_update = 0;
-int32_t launch_toggle = 0;
-int32_t rects_start = -1;
-int32_t last_morph_step = -1;
+scene_shared_state scene_shared;
+uint32_t& last_effect_update = scene_shared.last_effect_update;
+int32_t& launch_toggle = scene_shared.launch_toggle;
+int32_t& rects_start = scene_shared.rects_start;
+int32_t& last_morph_step = scene_shared.last_morph_step;
 
-void scene_state_reset_state()
-{
-    last_effect_update = 0;
-    launch_toggle = 0;
-    rects_start = -1;
-    last_morph_step = -1;
-}
+void scene_state_reset_state() { scene_shared = scene_shared_state{}; }
 
 void draw_scene(uint32_t p, int32_t now)
 {

@@ -6,8 +6,8 @@
 #include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
+#include "fx/crawlers.h"
 #include "fx/halftone.h"
-#include "fx/walkers.h"
 #include "player/position_clock.h"
 
 namespace {

@@ -52,14 +52,18 @@ uint32_t sdl_get_ticks() { return SDL_GetTicks(); }
 void sdl_lock_audio() { SDL_LockAudio(); }
 void sdl_unlock_audio() { SDL_UnlockAudio(); }
 
-int sdl_open_audio(int rate, int frames, host_audio_callback callback, int* granted_frames)
+// The back-end's format codes are SDL 1.2's, and what it asks for is SDL's own byte order.
+static_assert(audio_s16_lsb == AUDIO_S16LSB && audio_s16_msb == AUDIO_S16MSB,
+              "the seam's format codes are SDL's");
+static_assert(device_sample_format() == AUDIO_S16SYS, "the device takes the mixer's words");
+
+int sdl_open_audio(int rate, int frames, uint16_t format, host_audio_callback callback,
+                   int* granted_frames)
 {
     SDL_AudioSpec desired = {};
     SDL_AudioSpec obtained = {};
     desired.freq = rate;
-    // The mixer writes signed 16-bit words in the machine's own byte order.
-    static_assert(device_sample_format() == AUDIO_S16SYS, "the device takes the mixer's words");
-    desired.format = device_sample_format();
+    desired.format = format;
     desired.channels = 2;
     desired.samples = Uint16(frames);
     desired.callback = callback;

@@ -12,10 +12,12 @@ struct host_binding {
     uint32_t (*get_ticks)();   // milliseconds since start-up
     void (*lock_audio)();      // keeps the audio callback out until unlock
     void (*unlock_audio)();
-    // Opens the audio device paused: 44100-style rate, stereo, signed 16-bit native words,
-    // `callback` called for every buffer. Stores the granted buffer length in frames.
-    // Returns 1 when the device is open, 0 otherwise.
-    int (*open_audio)(int rate, int frames, host_audio_callback callback, int* granted_frames);
+    // Opens the audio device paused: 44100-style rate, stereo, samples in `format` (SDL
+    // 1.2's audio format codes: the back-end asks for signed 16-bit words in the machine's
+    // own byte order), `callback` called for every buffer. Stores the granted buffer length
+    // in frames. Returns 1 when the device is open, 0 otherwise.
+    int (*open_audio)(int rate, int frames, uint16_t format, host_audio_callback callback,
+                      int* granted_frames);
     void (*pause_audio)(int pause_on);   // 0 starts the device calling the callback
     void (*close_audio)();
     // Timer mode of the player: call `callback` every `interval_ms` on another thread.

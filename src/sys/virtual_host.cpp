@@ -12,7 +12,7 @@ uint32_t virtual_get_ticks() { return virtual_ticks; }
 void virtual_lock() {}
 void virtual_unlock() {}
 
-int virtual_open_audio(int, int frames, host_audio_callback callback, int* granted_frames)
+int virtual_open_audio(int, int frames, uint16_t, host_audio_callback callback, int* granted_frames)
 {
     if (!virtual_audio_opens)
         return 0;

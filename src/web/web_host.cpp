@@ -30,7 +30,10 @@ uint32_t web_get_ticks() { return uint32_t(device.filling ? device.fill_ms : pag
 void web_lock() {}
 void web_unlock() {}
 
-int web_open_audio(int rate, int frames, host_audio_callback callback, int* granted_frames)
+// The page reads the device's words in the machine's own byte order, which is what the
+// back-end asks for.
+int web_open_audio(int rate, int frames, uint16_t, host_audio_callback callback,
+                   int* granted_frames)
 {
     if (rate != output_rate || frames != device_buffer_frames)
         return 0;

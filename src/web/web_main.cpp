@@ -112,6 +112,11 @@ EMSCRIPTEN_KEEPALIVE int web_start()
     if (const char* refused = start_music_and_scenes())
         emscripten_log(EM_LOG_WARN, "veskarra: %s, playing silently", refused);
     page.loop = frame_loop_state();
+    // Keys pressed while no demo ran (Escape on the title card, a touch lifted after the
+    // end) belong to no run: the new one starts from its own.
+    SDL_Event stale;
+    while (SDL_PollEvent(&stale)) {
+    }
     page.running = true;
     emscripten_set_main_loop(web_frame, 0, 0);
     return 0;
@@ -139,6 +144,24 @@ EMSCRIPTEN_KEEPALIVE int web_show_frame_at(uint32_t ms)
     }
     present();
     return 0;
+}
+
+// The page's touch controls, as the keys they stand for and taken in the frame's key step
+// like them: the picture held is Space held (`held` 1, lifted 0), the end control Escape.
+EMSCRIPTEN_KEEPALIVE void web_fast_forward(int32_t held)
+{
+    SDL_Event event{};
+    event.type = held ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.sym = SDLK_SPACE;
+    SDL_PushEvent(&event);
+}
+
+EMSCRIPTEN_KEEPALIVE void web_end()
+{
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&event);
 }
 
 // The music position of the frame shown last, for the page's measurements.

@@ -1,12 +1,15 @@
 // Tests of the audio back-end through the virtual host: opening, the device operations it
-// puts into sound_driver, failure and refused rates.
+// puts into sound_driver, the format it asks for and the bytes that reach the device,
+// failure and refused rates.
 #include "audio/sdl_audio.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "audio/mixer.h"
+#include "module_builder.h"
 #include "player/player_control.h"
 #include "player/sound_driver.h"
 #include "sys/virtual_host.h"
@@ -17,6 +20,7 @@ namespace {
 struct device_log {
     int opens;
     int rate, frames;
+    uint16_t format;
     host_audio_callback callback;
     int grant_frames;
     int succeed;
@@ -24,11 +28,13 @@ struct device_log {
 };
 device_log device;
 
-int recording_open(int rate, int frames, host_audio_callback callback, int* granted)
+int recording_open(int rate, int frames, uint16_t format, host_audio_callback callback,
+                   int* granted)
 {
     ++device.opens;
     device.rate = rate;
     device.frames = frames;
+    device.format = format;
     device.callback = callback;
     if (!device.succeed)
         return 0;
@@ -45,12 +51,17 @@ protected:
         host_use_virtual();
         host.open_audio = recording_open;
         host.close_audio = recording_close;
-        device = device_log{0, 0, 0, nullptr, 4096, 1, 0};
+        device = device_log{0, 0, 0, 0, nullptr, 4096, 1, 0};
         sound_driver_reset();
         mixer_reset_state();
         sdl_audio_reset_state();
+        player_control_reset_state();
     }
-    void TearDown() override { host_use_virtual(); }
+    void TearDown() override
+    {
+        player_control_reset_state();
+        host_use_virtual();
+    }
 };
 
 TEST_F(SdlAudioTest, register_opens_the_device_and_fills_the_table)
@@ -101,16 +112,39 @@ TEST_F(SdlAudioTest, failed_open_fills_nothing_and_leaves_the_error_text)
     EXPECT_EQ(0, std::memcmp(&before, &sound_driver, sizeof before));
 }
 
-// The device is asked for the words the mixer writes: signed 16-bit in the order this
-// machine stores them, found here by looking at the bytes of a stored word. On the
-// big-endian target (the powerpc run of this test) that is 0x9010, most significant first.
-TEST_F(SdlAudioTest, device_format_is_signed_16_bit_in_the_hosts_byte_order)
+// The device is asked for signed 16-bit words (SDL 1.2's codes: 0x8010 least significant
+// byte first, 0x9010 most significant first), and the bytes the callback hands it are
+// such words in the order asked for. The song plays one note of a looped sample whose
+// every byte is 1, so every word the mixer writes is at most one voice's gain, 0 to 510;
+// read in the other byte order, those words would be 256 and more.
+TEST_F(SdlAudioTest, the_device_gets_signed_16_bit_words_in_the_byte_order_it_asked_for)
 {
-    const uint16_t word = 0x0102;
-    uint8_t first_byte = 0;
-    std::memcpy(&first_byte, &word, 1);
-    const bool big_endian = first_byte == 0x01;
-    EXPECT_EQ(big_endian ? 0x9010 : 0x8010, device_sample_format());
+    ASSERT_EQ(1, player_open(44100, 4096));
+    ASSERT_TRUE(device.format == 0x8010 || device.format == 0x9010) << device.format;
+    const bool most_significant_first = device.format == 0x9010;
+
+    module_builder song;
+    song.orders({0});
+    song.sample(1, sample_header{32, 0, 64, 0, 32});
+    song.sample_data(1, std::vector<int8_t>(64, 1));
+    song.cell(0, 0, 0, 1, 428);
+    module_buffer module(song.build(), 1);
+    ASSERT_EQ(1, player_load(module.data(), module.image_size, module.buffer_size()));
+    player_start(50);
+
+    std::vector<uint8_t> bytes(4096 * 4);
+    device.callback(nullptr, bytes.data(), int(bytes.size()));
+    int sounding = 0;
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        const uint8_t high = most_significant_first ? bytes[i] : bytes[i + 1];
+        const uint8_t low = most_significant_first ? bytes[i + 1] : bytes[i];
+        const int word = int16_t(uint16_t(high << 8 | low));
+        ASSERT_GE(word, 0) << "word " << i / 2;
+        ASSERT_LE(word, 510) << "word " << i / 2;
+        sounding += word != 0;
+    }
+    EXPECT_GT(sounding, 0) << "the note was not heard";
+    player_close();
 }
 
 // The mixer writes signed 16-bit words only; rates below 44100 would have asked the device

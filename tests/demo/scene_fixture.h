@@ -12,10 +12,10 @@
 #include "demo/reset.h"
 #include "demo/scenes.h"
 #include "demo/timeline.h"
+#include "fx/crawlers.h"
 #include "fx/fireworks.h"
 #include "fx/halftone.h"
 #include "fx/rects.h"
-#include "fx/walkers.h"
 #include "player/position_clock.h"
 #include "sys/virtual_host.h"
 

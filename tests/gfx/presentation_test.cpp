@@ -9,33 +9,46 @@
 
 namespace {
 
+// A work frame whose every word differs from every other, so a word moved to another's
+// place shows.
+std::vector<uint32_t> distinct_words()
+{
+    std::vector<uint32_t> frame(frame_words);
+    for (int k = 0; k < frame_words; ++k)
+        frame[k] = uint32_t(k) * 2654435761u + 0x11223344u;
+    return frame;
+}
+
+uint32_t reversed(uint32_t w)
+{
+    return w >> 24 | (w >> 8 & 0xFF00u) | (w << 8 & 0xFF0000u) | w << 24;
+}
+
 TEST(swap_pixel_bytes, reverses_words_unless_the_screen_uses_the_pixel_layout)
 {
     struct swap_case {
         uint32_t rmask;
-        uint32_t expected;
+        bool reverses;
     };
     const swap_case cases[] = {
-        {0x00FF0000u, 0x11223344u},
-        {0x000000FFu, 0x44332211u},
-        {0x0000FF00u, 0x44332211u},
-        {0xFF000000u, 0x44332211u},
+        {0x00FF0000u, false},
+        {0x000000FFu, true},
+        {0x0000FF00u, true},
+        {0xFF000000u, true},
     };
+    const std::vector<uint32_t> drawn = distinct_words();
     for (const swap_case& c : cases) {
         SCOPED_TRACE(c.rmask);
-        std::vector<uint32_t> frame(frame_words, 0x11223344u);
-        frame[frame_words - 1] = 0x11223344u;
+        std::vector<uint32_t> frame = drawn;
         swap_pixel_bytes(frame.data(), c.rmask);
-        EXPECT_EQ(frame[0], c.expected);
-        EXPECT_EQ(frame[frame_words - 1], c.expected);
+        for (int k = 0; k < frame_words; ++k)
+            ASSERT_EQ(frame[k], c.reverses ? reversed(drawn[k]) : drawn[k]) << "word " << k;
     }
 }
 
 TEST(scale_2x, every_work_pixel_becomes_a_2x2_block)
 {
-    std::vector<uint32_t> frame(frame_words);
-    for (int k = 0; k < frame_words; ++k)
-        frame[k] = uint32_t(k) * 2654435761u;
+    const std::vector<uint32_t> frame = distinct_words();
     for (int pitch : {2560, 2560 + 64}) {
         SCOPED_TRACE(pitch);
         std::vector<uint8_t> screen(size_t(pitch) * 480 + 16, 0xEE);

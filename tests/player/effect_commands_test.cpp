@@ -28,7 +28,7 @@ TEST(effect_commands, command_keys)
 TEST(effect_commands, arpeggio_047_cycles_through_the_chord)
 {
     module_buffer buffer(effect_module().note(0, 0, 0, 1, 36, 0x0, 0x47).build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     EXPECT_EQ(values_per_tick("set_period", 0, 6),
               (values{{428, 428}, {339}, {285}, {428}, {339}, {285}}));
     EXPECT_EQ(channels[0].ch_period, 428);
@@ -39,7 +39,7 @@ TEST(effect_commands, arpeggio_past_the_last_note_reads_the_rows_last_entry)
     module_builder b = effect_module();
     b.note(0, 0, 0, 2, 83, 0x0, 0xFF);   // finetune row 15, the table's last row
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     const int64_t last = period_table[15][84];
     EXPECT_EQ(values_per_tick("set_period", 0, 3),
               (values{{period_table[15][83], period_table[15][83]}, {last}, {last}}));
@@ -50,7 +50,7 @@ TEST(effect_commands, tone_portamento_with_glissando_is_heard_in_semitones)
     module_builder b = effect_module();
     b.note(0, 0, 0, 1, 36, 0x0E, 0x31).note(0, 1, 0, 0, 48, 0x03, 5);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     tick_n(6);
     std::vector<int32_t> periods;
     recording_driver::clear();
@@ -69,7 +69,7 @@ TEST(effect_commands, volume_portamento_continues_the_slide_without_glissando)
     module_builder b = effect_module();
     b.note(0, 0, 0, 1, 36, 0x0E, 0x31).note(0, 1, 0, 0, 48, 0x03, 8).command(0, 2, 0, 0x05, 0x02);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     tick_n(12);
     EXPECT_EQ(channels[0].ch_period, 428 - 5 * 8);
     const values periods = values_per_tick("set_period", 0, 6);
@@ -79,7 +79,7 @@ TEST(effect_commands, volume_portamento_continues_the_slide_without_glissando)
     module_builder c = effect_module();
     c.note(0, 0, 0, 1, 37).note(0, 1, 0, 0, 36, 0x03, 0xFF);
     module_buffer buffer_c(c.build(), 1);
-    load_module(buffer_c);
+    load_test_module(buffer_c);
     tick_n(6);
     EXPECT_EQ(values_per_tick("set_period", 0, 3), (values{{}, {428}, {428}}));
 }
@@ -99,7 +99,7 @@ TEST(effect_commands, slides_stay_between_27_and_3628)
     for (const slide_case& c : cases) {
         module_buffer buffer(
             effect_module().note(0, 0, 0, 1, c.note, c.command, c.parameter).build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         tick_n(1);
         recording_driver::clear();
         tick_n(5);
@@ -122,7 +122,7 @@ TEST(effect_commands, fine_slides_move_by_one_within_the_limits)
     for (const fine_case& c : cases) {
         module_buffer buffer(effect_module().note(0, 0, 0, 1, c.note, 0x0E, c.parameter).build(),
                              1);
-        load_module(buffer);
+        load_test_module(buffer);
         tick_n(1);
         EXPECT_EQ(recording_driver::values("set_period", 0).back(), c.period);
         EXPECT_EQ(channels[0].ch_period, c.after);
@@ -135,7 +135,7 @@ TEST(effect_commands, fine_slides_move_by_one_within_the_limits)
     const limit_case limits[] = {{27, 0x15, 0}, {28, 0x15, 1}, {3628, 0x25, 0}, {3627, 0x25, 1}};
     for (const limit_case& c : limits) {
         module_buffer buffer(effect_module().command(0, 0, 0, 0x0E, c.parameter).build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         channels[0].ch_period = c.period;
         tick_n(1);
         EXPECT_EQ(recording_driver::values("set_period", 0).size(), c.sends) << c.period;
@@ -158,7 +158,7 @@ TEST(effect_commands, volume_commands_after_c50)
         module_builder b = effect_module();
         b.note(0, 0, 0, 1, 36, 0x0C, 0x50).command(0, 1, 0, c.command, c.parameter);
         module_buffer buffer(b.build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         tick_n(1);
         EXPECT_EQ(recording_driver::values("set_volume", 0), (std::vector<int64_t>{80}));
         tick_n(5);
@@ -185,7 +185,7 @@ TEST(effect_commands, volume_slide_nibbles)
         module_builder b = effect_module();
         b.note(0, 0, 0, 1, 36, 0x0C, c.start).command(0, 1, 0, 0x0A, c.parameter);
         module_buffer buffer(b.build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         tick_n(7);
         recording_driver::clear();
         tick_n(5);
@@ -218,7 +218,7 @@ TEST(effect_commands, cut_delay_and_retrigger_timing)
         module_builder b = effect_module();
         b.cell(0, 0, 0, 1, 0).note(0, 1, 0, 0, c.note, 0x0E, c.parameter);
         module_buffer buffer(b.build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         tick_n(6);
         std::vector<uint32_t> ticks;
         bool started_on_tick_0 = false;
@@ -244,7 +244,7 @@ TEST(effect_commands, note_delay_and_retrigger_calls)
     module_builder b = effect_module();
     b.note(0, 0, 0, 1, 24, 0x0E, 0xD2).note(0, 1, 0, 0, 36, 0x0E, 0x93);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     tick_n(2);
     recording_driver::clear();
     tick_n(1);
@@ -267,7 +267,7 @@ TEST(effect_commands, pattern_loop_plays_the_rows_three_times_and_loops_again)
     module_builder b = effect_module();
     b.command(0, 4, 0, 0x0E, 0x60).command(0, 7, 0, 0x0E, 0x62).command(0, 9, 0, 0x0E, 0x61);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     std::vector<uint32_t> played;
     for (const auto& r : rows_played(6 * 22))
         played.push_back(r.second);
@@ -286,7 +286,7 @@ TEST(effect_commands, speed_and_tempo)
     const speed_case cases[] = {{0x01, 1, 125}, {0x1F, 31, 125}, {0x20, 6, 32}, {0xFF, 6, 255}};
     for (const speed_case& c : cases) {
         module_buffer buffer(effect_module().command(0, 0, 2, 0x0F, c.parameter).build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         tick_n(1);
         EXPECT_EQ(player.speed, c.speed);
         EXPECT_EQ(player.tempo, c.tempo);
@@ -298,7 +298,7 @@ TEST(effect_commands, vibrato_and_tremolo_follow_the_wave)
     module_builder b = effect_module();
     b.note(0, 0, 0, 1, 36, 0x04, 0xC8).note(0, 0, 1, 1, 36, 0x07, 0xC4);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     tick_n(1);
     recording_driver::clear();
     tick_n(5);
@@ -321,7 +321,7 @@ TEST(effect_commands, tremolo_volume_is_held_between_0_and_64)
         .command(0, 3, 0, 0x07, 0x4F)
         .command(0, 2, 1, 0x0E, 0x72);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     tick_n(7);
     recording_driver::clear();
     tick_n(5);
@@ -351,7 +351,7 @@ TEST(effect_commands, waveform_choice_is_shared_and_e4x_resets_the_position_only
                                  .command(0, 0, 2, 0x0E, c.parameter + 0x30)
                                  .build(),
                              1);
-        load_module(buffer);
+        load_test_module(buffer);
         channels[3].ch_vib_pos = 17;
         channels[2].ch_trem_pos = 9;
         tick_n(1);
@@ -395,7 +395,7 @@ TEST(effect_commands, waveform_commands_reach_the_other_channels)
         if (c.wave_command != 0)
             b.command(0, 0, 3, 0x0E, c.wave_command);
         module_buffer buffer(b.build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         tick_n(1);
         std::vector<int64_t> heard;
         for (const std::vector<int64_t>& tick : values_per_tick(c.op, 0, 5))
@@ -409,7 +409,7 @@ TEST(effect_commands, panning_commands)
     module_builder b = effect_module();
     b.command(0, 0, 1, 0x08, 0xC8).command(0, 1, 1, 0x0E, 0x83).cell(0, 2, 1, 1, 0);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     tick_n(1);
     EXPECT_EQ(recording_driver::channel_trace(1), (std::vector<std::string>{"set_panning(200)"}));
     EXPECT_EQ(channels[1].ch_panning, 200);
@@ -431,7 +431,7 @@ TEST(effect_commands, finetune_command_applies_after_the_note_is_triggered)
     module_builder b = effect_module();
     b.note(0, 0, 0, 1, 36, 0x0E, 0x58).command(0, 1, 0, 0x00, 0x0C);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     tick_n(1);
     EXPECT_EQ(recording_driver::values("set_period", 0), (std::vector<int64_t>{428}));
     EXPECT_EQ(channels[0].ch_finetune, 8);
@@ -490,7 +490,7 @@ TEST(effect_commands, finetune_command_holds_until_the_next_note)
         for (const cell& k : c.cells)
             b.note(0, k.row, 0, k.sample, k.note, k.command, k.parameter);
         module_buffer buffer(b.build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         tick_n(6 * c.row);
         EXPECT_EQ(values_per_tick("set_period", 0, 6), c.periods) << c.name;
     }
@@ -500,7 +500,7 @@ TEST(effect_commands, sample_offset_sends_256_byte_steps)
 {
     for (int x : {0, 1, 0xFF}) {
         module_buffer buffer(effect_module().note(0, 0, 0, 1, 36, 0x09, x).build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         tick_n(1);
         EXPECT_EQ(recording_driver::values("set_position", 0), (std::vector<int64_t>{x * 256}));
     }

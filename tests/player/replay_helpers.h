@@ -21,7 +21,10 @@ struct played_tick {
 };
 
 // Loads the module (keeping the buffer alive in `buffer`) and asserts it was taken.
-inline void load_module(module_buffer& buffer) { ASSERT_EQ(load_for_test(buffer), 1) << pt_error; }
+inline void load_test_module(module_buffer& buffer)
+{
+    ASSERT_EQ(load_for_test(buffer), 1) << pt_error;
+}
 
 // Runs `count` ticks; the driver log keeps growing.
 inline void tick_n(int count)

@@ -21,7 +21,7 @@ module_builder one_sample_module(int channels = 4)
 TEST(replayer, reset_sets_the_start_of_the_song_and_keeps_glissando_and_panning)
 {
     module_buffer buffer(one_sample_module().build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     channels[3].ch_glissando = 1;
     channels[3].ch_panning = 200;
     channels[3].ch_volume = 40;
@@ -45,7 +45,7 @@ TEST(replayer, first_tick_plays_row_0_with_the_tick_0_calls_in_order)
     module_builder b = one_sample_module();
     b.note(0, 0, 0, 1, 36).cell(0, 0, 1, 2, 0).note(0, 0, 2, 0, 36).cell(0, 0, 3, 0, 0, 0x0C, 80);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     const std::vector<played_tick> t = run_ticks(1);
     EXPECT_EQ(t[0].order, 0);
     EXPECT_EQ(t[0].row, 0u);
@@ -93,7 +93,7 @@ TEST(replayer, sample_change_calls_depend_on_the_command)
         module_builder b = one_sample_module();
         b.cell(0, 0, 0, 1, 0, c.command, c.parameter);
         module_buffer buffer(b.build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         run_ticks(1);
         EXPECT_EQ(recording_driver::channel_trace(0), c.calls) << c.command;
     }
@@ -107,7 +107,7 @@ TEST(replayer, notes_with_offset_or_portamento_do_not_restart_the_sample)
         .note(0, 2, 0, 0, 48, 0x03, 0)
         .note(0, 3, 0, 0, 40, 0x05, 0);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     run_ticks(6);
     recording_driver::clear();
     run_ticks(1);   // row 1: 9xx
@@ -134,7 +134,7 @@ TEST(replayer, portamento_notes_take_their_samples_finetune)
         module_builder b = one_sample_module();
         b.note(0, 0, 0, 2, 36, 0x0E, 0x53).note(0, 1, 0, 0, 24, command, 0);
         module_buffer buffer(b.build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         tick_n(1);
         ASSERT_EQ(channels[0].ch_finetune, 3) << command;
         tick_n(6);
@@ -150,7 +150,7 @@ TEST(replayer, note_takes_the_finetune_of_the_channels_last_sample)
     module_builder b = one_sample_module();
     b.note(0, 0, 0, 2, 36).note(0, 1, 0, 0, 36).cell(0, 1, 1, 2, 0).note(0, 2, 1, 0, 24);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     const auto row_0_and_1 = values_per_tick("set_period", 0, 7);
     EXPECT_EQ(row_0_and_1[0], (std::vector<int64_t>{453}));
     // row 1, channel 0: no sample in the cell, finetune -8 from sample 2
@@ -166,7 +166,7 @@ TEST(replayer, sample_numbers_above_31_count_as_no_sample)
     module_builder b = one_sample_module();
     b.note(0, 0, 0, 1, 36).note(0, 1, 0, 0xF7, 24);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     run_ticks(6);
     recording_driver::clear();
     run_ticks(1);
@@ -191,7 +191,7 @@ TEST(replayer, song_end_continues_at_the_restart_order)
         for (int p = 0; p < 3; p++)
             b.note(p, 0, 0, 1, 36 + p);
         module_buffer buffer(b.build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         rows starts;
         for (const auto& r : rows_played(6 * 64 * 6)) {
             if (r.second == 0)
@@ -206,7 +206,7 @@ TEST(replayer, song_length_0_plays_the_restart_entry_pattern)
     module_builder b = one_sample_module();
     b.orders({0, 1, 2}).song_length(0).restart(2).note(2, 0, 0, 1, 40).note(0, 0, 0, 1, 20);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     const auto periods = values_per_tick("set_period", 0, 6 * 64 * 3);
     for (size_t i = 0; i < periods.size(); i++) {
         if (i % (6 * 64) == 0) {
@@ -240,7 +240,7 @@ TEST(replayer, position_commands_choose_the_next_row)
             b.command(0, 5, static_cast<int>(i), c.commands[i].first, c.commands[i].second);
         }
         module_buffer buffer(b.build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         const rows played = rows_played(6 * 7);
         ASSERT_EQ(played.size(), 7u) << c.name;
         EXPECT_EQ(rows(played.begin() + 5, played.end()), c.next) << c.name;
@@ -279,7 +279,7 @@ TEST(replayer, break_past_row_63_plays_one_row_beyond_the_pattern_then_the_next_
             b.order(static_cast<int>(i), c.orders[i]);
         b.command(0, 5, 0, 0x0D, c.parameter).note(1, 1, 0, 1, 36);
         module_buffer buffer(b.build(), 1);
-        load_module(buffer);
+        load_test_module(buffer);
         rows played;
         strings beyond;
         for (int i = 0; i < 6 * 8; i++) {
@@ -312,7 +312,7 @@ TEST(replayer, jump_and_loop_on_one_row_stay_inside_the_order_list)
         .command(1, 5, 0, 0x0B, 0xFF)
         .command(1, 5, 2, 0x0E, 0x61);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     const rows want = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {1, 3},
                        {1, 4}, {1, 5}, {1, 3}, {1, 4}, {1, 5}, {1, 0}};
     EXPECT_EQ(rows_played(6 * 13), want);
@@ -323,7 +323,7 @@ TEST(replayer, pattern_delay_holds_the_row_while_later_ticks_run)
     module_builder b = one_sample_module();
     b.note(0, 1, 0, 1, 36, 0x0A, 0x01).command(0, 1, 1, 0x0E, 0xE2).command(0, 1, 2, 0x0E, 0xE1);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     run_ticks(6);
     const std::vector<played_tick> t = run_ticks(6 * 4);
     // Row 1 lasts three rows' worth of ticks: its tick 0, then two delayed row steps.
@@ -347,7 +347,7 @@ TEST(replayer, speed_0_freezes_the_song_and_retriggers_every_tick)
     module_builder b = one_sample_module();
     b.note(0, 2, 0, 1, 36).command(0, 2, 1, 0x0F, 0x00);
     module_buffer buffer(b.build(), 1);
-    load_module(buffer);
+    load_test_module(buffer);
     run_ticks(12);
     const std::vector<played_tick> t = run_ticks(20);
     for (const played_tick& p : t) {

@@ -7,7 +7,7 @@
 # on a bare display without a window manager it fills it as full_screen_run demands (the
 # end-to-end helper) and Escape ends it; the MP4 holds
 # one 1920x1080 H.264 stream and one AAC stream, lasts as long as the demo, and its frame
-# at 61 s is the capture tool's frame at 61000 ms.
+# at 61 s is the capture tool's frame at 61000 ms; the web zip's one page opens from disk.
 # Usage: tests/release/release_test.sh SOURCE_DIR CAPTURE_BINARY   (as root, after
 # scripts/release.sh; root only to start the demo as a throwaway user)
 set -u
@@ -57,8 +57,18 @@ echo "ok: SHA256SUMS holds for $(wc -l < "$dist/SHA256SUMS") files"
 [ "$(tar -xzOf "$dist/$name-src.tar.gz" "$name-src/VERSION" 2>/dev/null)" = "$version" ] ||
   fail "the source archive has no $name-src/VERSION saying $version"
 if grep -q "  $name-web.zip\$" "$dist/SHA256SUMS"; then
-  unzip -l "$dist/$name-web.zip" | grep -q " $name-web/index.html\$" ||
-    fail "the web zip has no $name-web/index.html"
+  # One self-contained page, opened from the unpacked zip by a browser with no server:
+  # it loads to its Start button.
+  listed=$(unzip -Z1 "$dist/$name-web.zip" | tr '\n' ' ')
+  [ "$listed" = "$name-web/ $name-web/index.html " ] ||
+    fail "the web zip holds $listed, not one $name-web/index.html"
+  unzip -q "$dist/$name-web.zip" -d "$scratch/web"
+  chromium --headless --no-sandbox --disable-gpu --user-data-dir="$scratch/web/profile" \
+           --virtual-time-budget=10000 --dump-dom "file://$scratch/web/$name-web/index.html" \
+           2> /dev/null > "$scratch/web/dom.html"
+  grep -q '<button id="start" type="button">Start</button>' "$scratch/web/dom.html" ||
+    fail "the web zip's page, opened from disk, does not load: $(grep -o '<p id="failure"[^<]*' "$scratch/web/dom.html")"
+  echo "ok: the web zip's one page opens from disk"
 fi
 
 # A fresh unpack into an empty folder, then read-only for everyone.

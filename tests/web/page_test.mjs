@@ -2,114 +2,41 @@
 // with Web Audio running and live pictures, shows in its fixed-clock mode exactly the frame
 // the capture tool writes for the same time, ends on Escape and, with Space held, reaches
 // the closing card, from which it plays again.
-// Environment: VESKARRA_SITE (the built page), VESKARRA_CAPTURE (veskarra-capture),
+// Environment: VESKARRA_SITE (the built page, served), VESKARRA_CAPTURE (veskarra-capture),
 // VESKARRA_DATA (data/), CHROMIUM (default /usr/bin/chromium).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
-import { extname, join, normalize, resolve } from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { join, resolve } from 'node:path';
+import { openSession, openTab, state, sleep, waitForState, startDemo, canvasRgb, rgbOf }
+  from './browser.mjs';
 
 const site = process.env.VESKARRA_SITE && resolve(process.env.VESKARRA_SITE);
 const capture = process.env.VESKARRA_CAPTURE;
 const data = process.env.VESKARRA_DATA;
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.gz': 'application/octet-stream',
-};
-
-let server, origin, browser, scratch;
+let session, server, browser, scratch;
 
 before(async () => {
   assert.ok(site && capture && data, 'VESKARRA_SITE, VESKARRA_CAPTURE and VESKARRA_DATA are needed');
-  scratch = mkdtempSync(join(tmpdir(), 'veskarra-web-'));
-  server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
-    const file = join(site, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(site)) { response.writeHead(403).end(); return; }
-    try {
-      const body = readFileSync(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
-        'Content-Length': body.length });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  origin = `http://127.0.0.1:${server.address().port}`;
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: join(scratch, 'profile'),
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--autoplay-policy=no-user-gesture-required'],
-  });
+  session = await openSession(site);
+  ({ server, browser, scratch } = session);
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (scratch) rmSync(scratch, { recursive: true, force: true });
-});
+after(() => session && session.close());
 
-// A new tab on the page, recording every console error, page error and failed request.
-async function openPage(query = '') {
-  const tab = await browser.newPage();
-  await tab.setViewport({ width: 800, height: 600 });
-  const problems = [];
-  tab.on('console', (message) => {
-    if (message.type() === 'error') problems.push('console: ' + message.text());
-  });
-  tab.on('pageerror', (error) => problems.push('page error: ' + error.message));
-  tab.on('requestfailed', (request) => problems.push('request failed: ' + request.url()));
-  tab.on('response', (response) => {
-    if (response.status() >= 400) problems.push(`HTTP ${response.status()}: ${response.url()}`);
-  });
-  await tab.goto(origin + '/' + query);
-  return { tab, problems };
-}
-
-const state = (tab) => tab.evaluate(() => window.veskarra.state);
-
-async function waitForState(tab, wanted, timeout = 60000) {
-  await tab.waitForFunction((s) => window.veskarra.state === s || window.veskarra.state === 'failed',
-    { timeout, polling: 50 }, wanted);
-  assert.equal(await state(tab), wanted);
-}
-
-// The canvas's RGB bytes, 640x480.
-async function canvasRgb(tab) {
-  const base64 = await tab.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < rgba.length; i += 4)
-      text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
-    return btoa(text);
-  });
-  return Buffer.from(base64, 'base64');
-}
-
-async function startDemo(tab) {
-  await waitForState(tab, 'ready');
-  await tab.click('#start');
-  await tab.waitForFunction(() => window.veskarra.frames > 0, { timeout: 20000 });
-}
+const openPage = (query = '') => openTab(browser, server.origin + '/' + query);
 
 test('the page loads, starts on a click, plays through Web Audio and shows moving pictures',
   async (t) => {
     const { tab, problems } = await openPage();
     assert.equal(await tab.title(), 'Veskarra');
     await startDemo(tab);
+    // Without touch the help names the keys, and the touch control to end is not shown.
+    assert.match(await tab.$eval('#help', (line) => line.textContent), /^Space held.*Escape: end$/);
+    assert.equal(await tab.$eval('#end', (button) => getComputedStyle(button).display), 'none');
     const first = await canvasRgb(tab);
-    await new Promise((resolve) => setTimeout(resolve, 1500));
+    await sleep(1500);
     const second = await canvasRgb(tab);
     const page = await tab.evaluate(() => ({
       audio: window.veskarra.audioState(), time: window.veskarra.audioTime(),
@@ -147,18 +74,16 @@ for (const ms of [0, 5000, 60000]) {
     const made = spawnSync(capture, ['--data', data, '--frame-at-ms', String(ms), '--png', png,
       '--quiet'], { encoding: 'utf8' });
     assert.equal(made.status, 0, made.stderr);
-    const raw = spawnSync('/usr/bin/convert', [png, '-depth', '8', 'rgb:-'],
-      { maxBuffer: 1 << 24 });
-    assert.equal(raw.status, 0, String(raw.stderr));
-    assert.equal(raw.stdout.length, 640 * 480 * 3);
+    const expected = rgbOf(png);
+    assert.equal(expected.length, 640 * 480 * 3);
 
     const { tab, problems } = await openPage(`?at=${ms}`);
     await waitForState(tab, 'shown');
     const shown = await canvasRgb(tab);
     let differing = 0;
     for (let i = 0; i < shown.length; i += 3)
-      if (shown[i] !== raw.stdout[i] || shown[i + 1] !== raw.stdout[i + 1] ||
-          shown[i + 2] !== raw.stdout[i + 2]) differing += 1;
+      if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] ||
+          shown[i + 2] !== expected[i + 2]) differing += 1;
     assert.equal(differing, 0, `${differing} of 307200 pixels differ`);
     assert.deepEqual(problems, []);
     await tab.close();
@@ -167,9 +92,11 @@ for (const ms of [0, 5000, 60000]) {
 
 const fullScreen = (tab) => tab.evaluate(() => document.fullscreenElement !== null);
 
-test('F and a double-click toggle full screen; Escape ends the demo on the closing card',
-  async () => {
+test('F and a double-click toggle full screen; Escape ends the demo on the closing card, ' +
+  'but not when pressed before the start', async () => {
   const { tab, problems } = await openPage();
+  await waitForState(tab, 'ready');
+  await tab.keyboard.press('Escape');
   await startDemo(tab);
   await tab.keyboard.press('KeyF');
   await tab.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
@@ -185,7 +112,7 @@ test('F and a double-click toggle full screen; Escape ends the demo on the closi
   await waitForState(tab, 'ended', 5000);
   assert.equal(await tab.$eval('#closing', (card) => card.hidden), false);
   const shown = await tab.evaluate(() => window.veskarra.frames);
-  await new Promise((resolve) => setTimeout(resolve, 300));
+  await sleep(300);
   assert.equal(await tab.evaluate(() => window.veskarra.frames), shown, 'frames go on after the end');
   assert.deepEqual(problems, []);
   await tab.close();

@@ -97,10 +97,10 @@ whole=(--data "$data" --fps 10 --scale 1 --quiet --frames frames --wav out.wav)
 video=()
 [ -n "$(command -v ffmpeg)" ] && video=(--video out.mp4)
 for signal in INT TERM HUP; do
-  stop_when "$signal" '*/frame_000003.png' "${whole[@]}" "${video[@]}"
+  stop_when "$signal" './.veskarra-*/frame_000003.png' "${whole[@]}" "${video[@]}"
 done
 # A device is written in place from a private folder under TMPDIR, which goes too.
-stop_when HUP '*/frame_000003.png' "${whole[@]/out.wav//dev/null}"
+stop_when HUP './.veskarra-*/frame_000003.png' "${whole[@]/out.wav//dev/null}"
 # The final mux: an ffmpeg stand-in takes the frames, then muxes slowly.
 mkdir bin
 cat > bin/ffmpeg << 'EOF'

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/random.h"
-#include "fx/walkers.h"
+#include "fx/crawlers.h"
 #include "gfx/frame.h"
 
 namespace {

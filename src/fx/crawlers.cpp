@@ -1,7 +1,7 @@
 // Crawling walkers: up to 200 walkers step diagonally over a target frame, painting the
 // mask picture's colour with plot_glow and branching at right angles at one third, two
 // thirds and the end of their life. Owns the walker table and the first-call flag.
-#include "fx/walkers.h"
+#include "fx/crawlers.h"
 
 #include "base/random.h"
 #include "fx/fireworks.h"

@@ -1,0 +1,238 @@
+// The web page where viewers meet it, in headless Chromium: the self-contained page opened
+// from disk (and served); a phone (touch controls, full screen, the picture whole in either
+// orientation); a page hidden for a while and an audio context suspended and resumed (the
+// demo pauses with its music and goes on in sync); and a machine four times slower (the
+// sound keeps up, and the frame cost is measured).
+// Environment: VESKARRA_SITE (the built page, served), VESKARRA_SINGLE (the self-contained
+// page, index.html), CHROMIUM (default /usr/bin/chromium).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { copyFileSync, mkdirSync, statSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { openSession, serve, openTab, state, sleep, waitForState, startDemo, canvasRgb, rgbOf }
+  from './browser.mjs';
+
+const site = process.env.VESKARRA_SITE && resolve(process.env.VESKARRA_SITE);
+const single = process.env.VESKARRA_SINGLE && resolve(process.env.VESKARRA_SINGLE);
+const frameMs = 1000 / 60;
+
+let session, server, browser, scratch;
+
+before(async () => {
+  assert.ok(site && single, 'VESKARRA_SITE and VESKARRA_SINGLE are needed');
+  session = await openSession(site);
+  ({ server, browser, scratch } = session);
+});
+
+after(() => session && session.close());
+
+const page = (tab) => tab.evaluate(() => {
+  const p = window.veskarra;
+  return { frames: p.frames, played: p.buffersPlayed, late: p.buffersLate, gaps: p.gapsMs,
+    audio: p.audioState(), time: p.audioTime(), lags: p.clockLagsMs,
+    position: Module._web_music_position() };
+});
+
+// The music's row index, order * 64 + row, of a position order * 100 + row.
+const rowIndex = (position) => Math.floor(position / 100) * 64 + (position % 100);
+
+// Plays for a second on a page that has just come back: the frames go on, the sound runs
+// and new buffers are scheduled, none came late, and from the first frame on every frame's
+// clock lies within a frame of `steadyLagMs` behind the sound the context renders.
+async function playsInStep(tab, steadyLagMs, what) {
+  const before = await page(tab);
+  await sleep(1000);
+  const now = await page(tab);
+  assert.equal(now.audio, 'running', what);
+  assert.ok(now.frames > before.frames + 10, `${what}: ${now.frames - before.frames} frames`);
+  assert.ok(now.time - before.time > 0.5, `${what}: the sound ran ${now.time - before.time} s`);
+  assert.ok(now.played > before.played, `${what}: no buffer scheduled`);
+  assert.equal(now.late, 0, `${what}: late buffers, the schedule moved on by ${now.gaps} ms`);
+  const lags = now.lags.slice(before.frames);
+  const off = Math.max(...lags.map((lag) => Math.abs(lag - steadyLagMs)));
+  assert.ok(off < frameMs, `${what}: a frame's clock lies ${off.toFixed(1)} ms off its usual ` +
+    `${steadyLagMs.toFixed(1)} ms behind the sound`);
+  return off;
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+test('the self-contained page opens from disk and served, and plays', async (t) => {
+  const bytes = statSync(single).size;
+  assert.ok(bytes <= 1.5e6, `the self-contained page has ${bytes} bytes`);
+  // As a viewer meets it: unpacked into a folder of its own, nothing else beside it.
+  const folder = join(scratch, 'veskarra-web');
+  mkdirSync(folder);
+  copyFileSync(single, join(folder, 'index.html'));
+  const { origin, close } = await serve(folder);
+  try {
+    for (const url of [pathToFileURL(join(folder, 'index.html')).href, origin + '/']) {
+      const { tab, problems } = await openTab(browser, url);
+      await startDemo(tab);
+      const first = await page(tab);
+      await sleep(1000);
+      const later = await page(tab);
+      assert.equal(await state(tab), 'running', url);
+      assert.equal(later.audio, 'running', url);
+      assert.ok(later.frames > first.frames + 10, `${url}: ${later.frames - first.frames} frames`);
+      assert.notDeepEqual(await canvasRgb(tab), Buffer.alloc(640 * 480 * 3), `${url}: black`);
+      assert.deepEqual(problems, [], url);
+      await tab.close();
+    }
+  } finally {
+    close();
+  }
+  t.diagnostic(`self-contained page: ${bytes} bytes`);
+});
+
+const phone = (width, height) => ({
+  viewport: { width, height, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+    isLandscape: width > height },
+  userAgent: 'Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+    'Mobile Safari/537.36',
+});
+
+async function doubleTap(tab) {
+  const box = await (await tab.$('#screen')).boundingBox();
+  for (let i = 0; i < 2; i += 1) {
+    await tab.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+    await tab.touchscreen.touchEnd();
+  }
+}
+
+// The picture is the largest 4:3 area of the screen, centred, and the screenshot shows
+// all of it: brought back to the work frame's 320x240, it is the canvas's picture.
+async function showsWholePicture(tab, label) {
+  const at = await tab.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect();
+    return { vw: innerWidth, vh: innerHeight, dpr: devicePixelRatio,
+      x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  const width = Math.min(at.vw, (at.vh * 4) / 3);
+  for (const [name, got, wanted] of [['width', at.width, width], ['height', at.height, width * 0.75],
+    ['left', at.x, (at.vw - width) / 2], ['top', at.y, (at.vh - width * 0.75) / 2]])
+    assert.ok(Math.abs(got - wanted) < 1, `${label}: picture ${name} ${got}, not ${wanted}`);
+  const shot = join(scratch, `${label}.png`);
+  await tab.screenshot({ path: shot });
+  const crop = [at.width, at.height, at.x, at.y].map((v) => Math.round(v * at.dpr));
+  const shown = rgbOf(shot, ['-crop', `${crop[0]}x${crop[1]}+${crop[2]}+${crop[3]}`, '+repage',
+    '-filter', 'box', '-resize', '320x240!']);
+  // The canvas holds the work frame doubled: every other pixel of every other row is it.
+  const canvas = await canvasRgb(tab);
+  const picture = Buffer.alloc(320 * 240 * 3);
+  for (let y = 0; y < 240; y += 1)
+    for (let x = 0; x < 320; x += 1)
+      canvas.copy(picture, (y * 320 + x) * 3, (y * 2 * 640 + x * 2) * 3, (y * 2 * 640 + x * 2) * 3 + 3);
+  let sum = 0;
+  for (let i = 0; i < picture.length; i += 1) sum += Math.abs(picture[i] - shown[i]);
+  const meanDiff = sum / picture.length;
+  return meanDiff;
+}
+
+test('on a phone: touch held fast-forwards, double tap goes full screen, the end control ' +
+  'ends the demo, and the picture is whole in portrait and landscape', async (t) => {
+  // A fixed frame, shown in portrait, then turned to landscape and full screen.
+  const fixed = await openTab(browser, server.origin + '/?at=60000', phone(390, 844));
+  await waitForState(fixed.tab, 'shown');
+  const portrait = await showsWholePicture(fixed.tab, 'portrait');
+  await fixed.tab.emulate(phone(844, 390));
+  await doubleTap(fixed.tab);
+  await fixed.tab.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+  const landscape = await showsWholePicture(fixed.tab, 'landscape');
+  assert.ok(portrait < 4 && landscape < 4, `the screenshots' pictures differ from the ` +
+    `canvas's by ${portrait.toFixed(2)} (portrait) and ${landscape.toFixed(2)} (landscape) a byte`);
+  assert.deepEqual(fixed.problems, []);
+  await fixed.tab.close();
+
+  const { tab, problems } = await openTab(browser, server.origin + '/', phone(390, 844));
+  await waitForState(tab, 'ready');
+  assert.match(await tab.$eval('#help', (line) => line.textContent), /^Hold the picture.*double tap/);
+  await startDemo(tab, { tap: true });
+  const box = await (await tab.$('#screen')).boundingBox();
+  const rowsIn = async (ms, touching) => {
+    const from = (await page(tab)).position;
+    if (touching) await tab.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
+    await sleep(ms);
+    if (touching) await tab.touchscreen.touchEnd();
+    return rowIndex((await page(tab)).position) - rowIndex(from);
+  };
+  const played = await rowsIn(2000, false);
+  const held = await rowsIn(3000, true);
+  // The rows fast-forwarded while the sound scheduled ahead of them still played are shown
+  // as that sound ends, a fraction of a second after the touch is lifted.
+  await sleep(500);
+  const after = await rowsIn(2000, false);
+  t.diagnostic(`music rows: 2 s played ${played}, 3 s held ${held}, 2 s after ${after}`);
+  assert.ok(played > 5, `${played} rows in 2 s of play`);
+  assert.ok(held > 5 * played, `a touch held 3 s moved the music on by ${held} rows`);
+  assert.ok(after < 2 * played, `the touch lifted, the music went on by ${after} rows in 2 s`);
+  assert.equal(await tab.$eval('#end', (button) => getComputedStyle(button).display), 'block');
+  await tab.tap('#end');
+  await waitForState(tab, 'ended', 5000);
+  assert.equal(await tab.$eval('#closing', (card) => card.hidden), false);
+  assert.deepEqual(problems, []);
+  await tab.close();
+});
+
+test('hidden, the page pauses with its music and goes on in step when shown; so it does ' +
+  'when its audio context is suspended and resumed', async (t) => {
+  const { tab, problems } = await openTab(browser, server.origin + '/');
+  await startDemo(tab);
+  await sleep(1500);
+  const steady = median((await page(tab)).lags);
+  const cdp = await tab.createCDPSession();
+  const { windowId } = await cdp.send('Browser.getWindowForTarget');
+  const pauses = [];
+  for (const [what, pause, resume] of [
+    ['hidden 10 s', () => cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'minimized' } }),
+      () => cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } })],
+    ['audio suspended 3 s', () => tab.evaluate(() => window.veskarra.audioContext().suspend()),
+      () => tab.evaluate(() => window.veskarra.audioContext().resume())],
+  ]) {
+    await pause();
+    await tab.waitForFunction(() => window.veskarra.audioState() === 'suspended', { timeout: 5000 });
+    const before = await page(tab);
+    await sleep(what.startsWith('hidden') ? 10000 : 3000);
+    const paused = await page(tab);
+    await resume();
+    // Paused: the sound and the music's position stood still.
+    assert.equal(paused.audio, 'suspended', what);
+    assert.equal(paused.position, before.position, `${what}: the music moved on`);
+    assert.ok(paused.time - before.time < 0.1, `${what}: the sound went on ${paused.time - before.time} s`);
+    pauses.push(`${what}: ${(await playsInStep(tab, steady, what)).toFixed(1)} ms`);
+  }
+  t.diagnostic(`clock ${steady.toFixed(1)} ms behind the rendered sound; largest difference ` +
+    `after ${pauses.join(', ')}`);
+  assert.deepEqual(problems, []);
+  await tab.close();
+});
+
+test('four times slower, the sound keeps up; the frame cost', async (t) => {
+  const { tab, problems } = await openTab(browser, server.origin + '/');
+  const cdp = await tab.createCDPSession();
+  await startDemo(tab);
+  // Runs `seconds` at the CPU throttling `rate`: no buffer comes late, and the frames' cost.
+  const run = async (rate, seconds) => {
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    await tab.evaluate(() => { window.veskarra.frameCostsMs = []; });
+    const before = await page(tab);
+    await sleep(seconds * 1000);
+    const after = await page(tab);
+    const { medianMs, p99Ms, frames } = await tab.evaluate(() => window.veskarra.frameCost());
+    const { lead, wait } = await tab.evaluate(() => ({ lead: window.veskarra.longestLeadMs,
+      wait: window.veskarra.longestWaitMs }));
+    const what = `${rate}x: frame cost median ${medianMs.toFixed(1)} ms, 99th percentile ` +
+      `${p99Ms.toFixed(1)} ms over ${frames} frames; sound scheduled up to ${lead.toFixed(0)} ms ` +
+      `ahead, the scheduler's turns up to ${wait.toFixed(0)} ms apart`;
+    t.diagnostic(what);
+    assert.equal(after.late, 0, `${what}: late buffers, the schedule moved on by ${after.gaps} ms`);
+    assert.ok(after.played - before.played > seconds * 10,
+      `${what}: ${after.played - before.played} buffers in ${seconds} s`);
+  };
+  await run(1, 5);
+  await run(4, 30);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  assert.deepEqual(problems, []);
+  await tab.close();
+});

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Puts the web page together as one self-contained HTML file, which a browser also opens
+straight from disk (where the page can fetch nothing): the style and the page's script
+inline, the program's script as text the page runs, and the wasm (gzip-compressed here)
+and the packed assets (gzip-compressed already) as base64 that the page decodes.
+
+    single_page.py SITE OUT.html
+
+SITE holds the served page: index.html, page.css, page.js, veskarra.js, veskarra.wasm and
+veskarra.pack.gz. Writes OUT.html through OUT.html.part.
+"""
+import base64
+import gzip
+import os
+import sys
+
+
+def replace_once(text, old, new):
+    if text.count(old) != 1:
+        sys.exit(f"single_page.py: index.html must hold exactly one {old!r}")
+    return text.replace(old, new)
+
+
+def inline_text(text, name, closing):
+    # Inside a script or style element only its own end tag, or an HTML comment opener
+    # (which changes how a script's end is found), could end it early.
+    for bad in (closing, "<!--"):
+        if bad in text.lower():
+            sys.exit(f"single_page.py: {name} holds {bad!r} and cannot be inlined")
+    return text
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit("usage: single_page.py SITE OUT.html")
+    site, out = sys.argv[1], sys.argv[2]
+
+    def read(name, mode="r"):
+        with open(os.path.join(site, name), mode) as f:
+            return f.read()
+
+    page = read("index.html")
+    css = inline_text(read("page.css"), "page.css", "</style")
+    script = inline_text(read("page.js"), "page.js", "</script")
+    program = inline_text(read("veskarra.js"), "veskarra.js", "</script")
+    wasm = base64.b64encode(gzip.compress(read("veskarra.wasm", "rb"), 9, mtime=0)).decode()
+    assets = base64.b64encode(read("veskarra.pack.gz", "rb")).decode()
+
+    page = replace_once(page, '<link rel="stylesheet" href="page.css">',
+                        "<style>\n" + css + "</style>")
+    page = replace_once(
+        page, '<script src="page.js"></script>',
+        '<script type="application/octet-stream" id="veskarra-wasm">' + wasm + "</script>\n"
+        '<script type="application/octet-stream" id="veskarra-assets">' + assets + "</script>\n"
+        '<script type="text/plain" id="veskarra-program">' + program + "</script>\n"
+        "<script>\n" + script + "</script>")
+
+    with open(out + ".part", "w") as f:
+        f.write(page)
+    os.replace(out + ".part", out)
+
+
+if __name__ == "__main__":
+    main()

@@ -109,9 +109,11 @@
   }
 
   // Fills every buffer whose slot starts within the lead and schedules it at its slot.
-  // The lead is twice the longest recent wait between the scheduler's turns (which come
-  // from a timer and from every frame, and wait on a slow or busy machine), so the sound
-  // scheduled lasts until the next turn; that wait fades by half every 30 s of turns.
+  // The lead is four times the longest recent wait between the scheduler's turns (which
+  // come from a timer and from every frame, and wait on a slow or busy machine), so the
+  // sound scheduled outlasts even a wait several times longer than those seen so far (a
+  // machine with long waits has longer ones now and then); that wait fades by half every
+  // 30 s of turns.
   // When a slot has already begun (the page's timers did not run in time: a frozen or
   // starved page), the schedule moves on to a slot ahead instead: the music waits for the
   // page rather than skipping what it missed, and the clock holds until the sound is back.
@@ -125,7 +127,7 @@
       const wait = turn - lastTurnAt;
       page.longestWaitMs = Math.max(page.longestWaitMs, wait);
       longestWaitMs = Math.max(wait, longestWaitMs * Math.pow(0.5, wait / 30000));
-      lead = Math.min(maxLead, Math.max(minLead, (2 * longestWaitMs) / 1000));
+      lead = Math.min(maxLead, Math.max(minLead, (4 * longestWaitMs) / 1000));
       page.longestLeadMs = Math.max(page.longestLeadMs, lead * 1000);
     }
     lastTurnAt = turn;

@@ -127,6 +127,8 @@ async function showsWholePicture(tab, label) {
   let sum = 0;
   for (let i = 0; i < picture.length; i += 1) sum += Math.abs(picture[i] - shown[i]);
   const meanDiff = sum / picture.length;
+  assert.ok(meanDiff < 4, `${label}: the screenshot's picture differs from the canvas's by ` +
+    `${meanDiff.toFixed(2)} a byte`);
   return meanDiff;
 }
 
@@ -140,8 +142,8 @@ test('on a phone: touch held fast-forwards, double tap goes full screen, the end
   await doubleTap(fixed.tab);
   await fixed.tab.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
   const landscape = await showsWholePicture(fixed.tab, 'landscape');
-  assert.ok(portrait < 4 && landscape < 4, `the screenshots' pictures differ from the ` +
-    `canvas's by ${portrait.toFixed(2)} (portrait) and ${landscape.toFixed(2)} (landscape) a byte`);
+  t.diagnostic(`the screenshots' pictures differ from the canvas's by ${portrait.toFixed(2)} ` +
+    `(portrait) and ${landscape.toFixed(2)} (landscape) a byte`);
   assert.deepEqual(fixed.problems, []);
   await fixed.tab.close();
 
@@ -160,8 +162,8 @@ test('on a phone: touch held fast-forwards, double tap goes full screen, the end
   const played = await rowsIn(2000, false);
   const held = await rowsIn(3000, true);
   // The rows fast-forwarded while the sound scheduled ahead of them still played are shown
-  // as that sound ends, a fraction of a second after the touch is lifted.
-  await sleep(500);
+  // as that sound ends, as long after the touch is lifted as the page schedules ahead.
+  await sleep(200 + await tab.evaluate(() => window.veskarra.longestLeadMs));
   const after = await rowsIn(2000, false);
   t.diagnostic(`music rows: 2 s played ${played}, 3 s held ${held}, 2 s after ${after}`);
   assert.ok(played > 5, `${played} rows in 2 s of play`);

@@ -98,6 +98,8 @@ test('F and a double-click toggle full screen; Escape ends the demo on the closi
   await waitForState(tab, 'ready');
   await tab.keyboard.press('Escape');
   await startDemo(tab);
+  await sleep(300);
+  assert.equal(await state(tab), 'running', 'Escape pressed before the start ended the demo');
   await tab.keyboard.press('KeyF');
   await tab.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
   await tab.keyboard.press('KeyF');

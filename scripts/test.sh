@@ -40,7 +40,8 @@ native() { build_and_test build -DVESKARRA_E2E=ON; }
 powerpc() {
   # The full run compares its hashes with the native build's (run first), whose data/,
   # decoded pictures and offline audio the whole program's runs under qemu-ppc are held
-  # to. SDL, libpng and zlib come from the cached sysroot (built once, in minutes).
+  # to. SDL with its X11 client libraries, libpng and zlib come from the cached sysroot
+  # (built once, in minutes).
   local sysroot
   sysroot=$(scripts/ppc-sysroot.sh) &&
     build_and_test build-ppc -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \

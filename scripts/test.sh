@@ -20,9 +20,10 @@ jobs=$(nproc)
 passed=0
 failed=0
 only=" $* "   # suites named on the command line, or all when none is
+wanted() { [ "$only" = "  " ] || [[ "$only" == *" $1 "* ]]; }
 suite() {   # suite NAME COMMAND...: runs one suite and counts it
   local name=$1; shift
-  [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || return 0
+  wanted "$name" || return 0
   echo "=== $name"
   if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "=== $name FAILED"; fi
 }
@@ -36,14 +37,26 @@ build_and_test() {
     (cd "$dir" && ctest --output-on-failure -j"$jobs")
 }
 
+# The PowerPC sysroot takes minutes on a new machine, much of them in configure scripts that
+# keep one core busy: it is built beside the native suite, and the powerpc suite waits for it.
+test_tmp=$(mktemp -d) || exit 1
+trap 'rm -rf "$test_tmp"' EXIT
+if wanted powerpc; then
+  scripts/ppc-sysroot.sh > "$test_tmp/sysroot" 2> "$test_tmp/sysroot.log" &
+  sysroot_job=$!
+fi
+
 native() { build_and_test build -DVESKARRA_E2E=ON; }
 powerpc() {
   # The full run compares its hashes with the native build's (run first), whose data/,
   # decoded pictures and offline audio the whole program's runs under qemu-ppc are held
   # to. SDL with its X11 client libraries, libpng and zlib come from the cached sysroot
   # (built once, in minutes).
-  local sysroot
-  sysroot=$(scripts/ppc-sysroot.sh) &&
+  local sysroot status=0
+  wait "$sysroot_job" || status=$?
+  cat "$test_tmp/sysroot.log"
+  [ "$status" -eq 0 ] || return 1
+  sysroot=$(cat "$test_tmp/sysroot") &&
     build_and_test build-ppc -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
       -DVESKARRA_FULL_RUN_DIR="$PWD/build/full_run" -DVESKARRA_PPC_SYSROOT="$sysroot" \
       -DVESKARRA_NATIVE_BUILD="$PWD/build"

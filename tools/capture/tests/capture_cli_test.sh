@@ -3,13 +3,7 @@
 # message and no finished-looking file, two runs give identical frames and WAV, the WAV
 # covers exactly the frames written, single frames and module mode work.
 # Arguments: CAPTURE_BINARY SOURCE_DIR
-set -u
-capture=$1
-data=$2/data
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-cd "$scratch"
+source "$(dirname "$0")/test_common.sh" "$@"
 
 expect_status() {   # expect_status STATUS ARGS...
   local want=$1; shift

@@ -1,16 +1,10 @@
 #!/usr/bin/env bash
 # Outputs that are not regular files: a FIFO, a character device node and "-" (standard
 # output) receive exactly the bytes a regular file would, in place; they stay what they
-# were, no NAME.part appears beside them, and a failed run leaves them where they are.
+# were, no temporary is left beside them, and a failed run leaves them where they are.
 # The device node is made with mknod in the scratch folder (root only).
 # Arguments: CAPTURE_BINARY SOURCE_DIR
-set -u
-capture=$1
-data=$2/data
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-cd "$scratch"
+source "$(dirname "$0")/test_common.sh" "$@"
 mkdir tmp
 export TMPDIR=$scratch/tmp   # where in-place outputs are put together; empty at the end
 range=(--data "$data" --fps 10 --scale 1 --to 20 --quiet)
@@ -19,7 +13,7 @@ untouched() {   # untouched NAME device|fifo: still of that kind, nothing beside
   local test=-p
   [ "$2" = device ] && test=-c
   [ "$test" "$1" ] || fail "$1 is now: $(stat -c %F "$1" 2>&1)"
-  [ ! -e "$1.part" ] || fail "$1.part was left behind"
+  no_temporaries "$1"
 }
 
 "$capture" "${range[@]}" --wav reference.wav || fail "reference run"
@@ -49,7 +43,8 @@ if [ -n "$(command -v ffmpeg)" ]; then
            -of csv=p=0 video.mp4)
   [ "$frames" = 3 ] || fail "the MP4 on standard output has '$frames' frames, expected 3"
 fi
-[ ! -e ./- ] && [ ! -e ./-.part ] || fail "a file named - was written"
+[ ! -e ./- ] || fail "a file named - was written"
+no_temporaries "standard output"
 echo "ok: standard output"
 
 # A device node: a null device made here. Every kind of output, and failed runs.

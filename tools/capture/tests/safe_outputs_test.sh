@@ -6,13 +6,7 @@
 # made and keep the old output; an existing empty frames folder survives a failed run with
 # its mode; usage errors and the reasons failures give.
 # Arguments: CAPTURE_BINARY SOURCE_DIR
-set -u
-capture=$1
-data=$2/data
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-cd "$scratch"
+source "$(dirname "$0")/test_common.sh" "$@"
 mkdir tmp empty
 export TMPDIR=$scratch/tmp
 module=(--module "$data/trevakul_4.mod")

@@ -1,0 +1,15 @@
+# Sourced by the capture tool's script tests with their two arguments, CAPTURE_BINARY and
+# SOURCE_DIR: sets capture and data, makes a scratch folder that goes at exit, works there.
+set -u
+capture=$1
+data=$2/data
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+cd "$scratch"
+# No temporary of the tool's left in the working folder.
+no_temporaries() {
+  local found
+  found=$(find . -maxdepth 1 -name '.veskarra-*')
+  [ -z "$found" ] || fail "$1: left behind: $found"
+}

@@ -51,10 +51,20 @@ cursor=$("$scratch/cursor_probe") || fail "cannot read the cursor"
 [ "${cursor##* }" -eq 0 ] || fail "the cursor shows over the window: $cursor (before: $before)"
 echo "ok: no cursor over the window ($cursor; $before before the demo)"
 
+# A shot can catch the window while a frame is only partly drawn on the server; up to three
+# shots a quarter second apart are taken, and one must match. A byte-order fault spoils
+# every shot alike.
 sleep "$(python3 -c "print(max(0, $seconds_in - ($(date +%s%N) - $shown) / 1e9))")"
-shoot powerpc || fail "powerpc screenshot"
-python3 "$here/compare_screens.py" "$scratch/powerpc.rgb" "$scratch/x86.rgb" ||
-  fail "the powerpc screen differs from the x86 screen"
-echo "ok: the screen is the x86 program's"
+matched=
+for shot in 1 2 3; do
+  shoot powerpc || fail "powerpc screenshot"
+  if python3 "$here/compare_screens.py" "$scratch/powerpc.rgb" "$scratch/x86.rgb"; then
+    matched=$shot
+    break
+  fi
+  sleep 0.25
+done
+[ -n "$matched" ] || fail "the powerpc screen differs from the x86 screen"
+echo "ok: the screen is the x86 program's (shot $matched)"
 escape powerpc
 echo "ok: Escape ends with status 0"

@@ -262,14 +262,13 @@
     }).catch(() => {});
   }
 
-  // The controls offered: touch ones on a device whose main pointer is a finger, and from
-  // the first touch on any device.
-  function useTouch(on) {
-    page.touch = on;
-    document.body.classList.toggle('touch', on);
-    $('help').textContent = on
-      ? 'Hold the picture: fast forward \u00b7 double tap: full screen \u00b7 End: stop'
-      : 'Space held: fast forward \u00b7 F or double-click: full screen \u00b7 Escape: end';
+  // The controls offered: the keys (the page's own help), or the touch ones on a device
+  // whose main pointer is a finger and from the first touch on any device.
+  function useTouch() {
+    page.touch = true;
+    document.body.classList.add('touch');
+    $('help').textContent =
+      'Hold the picture: fast forward \u00b7 double tap: full screen \u00b7 End: stop';
   }
 
   // Touch on the picture: held, it fast-forwards as Space held does until it is lifted; two
@@ -280,7 +279,6 @@
   let lastTapAt = -Infinity;
   function touchStarted(event) {
     event.preventDefault();
-    if (!page.touch) useTouch(true);
     if (event.touches.length !== 1) return;
     clearTimeout(holdTimer);
     holdTimer = setTimeout(() => {
@@ -395,7 +393,7 @@
     startButton.focus();
   }
 
-  useTouch(matchMedia('(pointer: coarse)').matches);
+  if (matchMedia('(pointer: coarse)').matches) useTouch();
   startButton.addEventListener('click', start);
   $('again').addEventListener('click', start);
   $('end').addEventListener('click', () => {
@@ -406,7 +404,8 @@
   canvas.addEventListener('touchend', touchEnded, { passive: false });
   canvas.addEventListener('touchcancel', touchEnded, { passive: false });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
-  document.addEventListener('touchstart', () => { if (!page.touch) useTouch(true); },
+  // Every touch comes here, the picture's too.
+  document.addEventListener('touchstart', () => { if (!page.touch) useTouch(); },
     { passive: true });
   document.addEventListener('keydown', (event) => {
     if (event.code === 'KeyF' && !event.repeat) toggleFullScreen();

@@ -306,20 +306,22 @@
     }
   }
 
-  // The page's parts inline in the self-contained page: base64 text in a script element
-  // that is not run. Null when the page is served with its parts beside it.
-  function inlineBytes(id) {
+  // The page's parts inline in the self-contained page, gzip-compressed: base64 text in a
+  // script element that is not run, read as a stream. Null when the page is served with its
+  // parts beside it.
+  function inlineStream(id) {
     const element = $(id);
     if (!element) return null;
     const text = atob(element.textContent.trim());
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; i += 1) bytes[i] = text.charCodeAt(i);
     element.remove();
-    return bytes;
+    return new Blob([bytes]).stream();
   }
 
-  const gunzip = (bytes) => new Response(new Blob([bytes]).stream()
-    .pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  // The bytes a gzip-compressed stream holds.
+  const gunzip = async (stream) => new Uint8Array(await new Response(
+    stream.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
 
   // The packed assets, gzip-compressed, with the download's progress.
   async function fetchPacked() {
@@ -334,9 +336,7 @@
         controller.enqueue(chunk);
       },
     });
-    const unpacked = response.body.pipeThrough(counting)
-      .pipeThrough(new DecompressionStream('gzip'));
-    return new Uint8Array(await new Response(unpacked).arrayBuffer());
+    return gunzip(response.body.pipeThrough(counting));
   }
 
   const runtimeReady = new Promise((resolve) => {
@@ -353,7 +353,7 @@
   });
 
   async function load() {
-    const wasm = inlineBytes('veskarra-wasm');
+    const wasm = inlineStream('veskarra-wasm');
     if (wasm) {
       // The program's own start would fetch the wasm; this hands it the inline one.
       Module.instantiateWasm = (imports, receive) => {
@@ -363,7 +363,7 @@
         return {};
       };
     }
-    const assets = inlineBytes('veskarra-assets');
+    const assets = inlineStream('veskarra-assets');
     const script = document.createElement('script');
     const program = $('veskarra-program');
     if (program) script.text = program.textContent;
@@ -371,7 +371,7 @@
     script.onerror = () => fail('The demo program could not be loaded.');
     document.body.appendChild(script);
     const [packed] = await Promise.all([
-      assets ? gunzip(assets).then((bytes) => new Uint8Array(bytes)) : fetchPacked(),
+      assets ? gunzip(assets) : fetchPacked(),
       runtimeReady]);
     bufferFrames = Module._web_device_frames();
     rate = Module._web_device_rate();

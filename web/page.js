@@ -70,7 +70,6 @@
   let audio = null;         // the AudioContext, made on the first click
   let t0 = 0;               // context time of the schedule's 0 ms
   let slot = 0;             // the next device buffer to fill
-  let lead = minLead;       // seconds scheduled ahead now (see topUp)
   let lastTurnAt = 0;       // performance.now() of the scheduler's last turn, 0 after a pause
   let longestWaitMs = 0;    // the longest wait between its turns, fading
   let scheduler = 0;        // interval of the scheduler while the device runs
@@ -127,10 +126,10 @@
       const wait = turn - lastTurnAt;
       page.longestWaitMs = Math.max(page.longestWaitMs, wait);
       longestWaitMs = Math.max(wait, longestWaitMs * Math.pow(0.5, wait / 30000));
-      lead = Math.min(maxLead, Math.max(minLead, (4 * longestWaitMs) / 1000));
-      page.longestLeadMs = Math.max(page.longestLeadMs, lead * 1000);
     }
     lastTurnAt = turn;
+    const lead = Math.min(maxLead, Math.max(minLead, (4 * longestWaitMs) / 1000));
+    page.longestLeadMs = Math.max(page.longestLeadMs, lead * 1000);
     const horizon = audio.currentTime + lead;
     for (;;) {
       let start = t0 + (slot * bufferFrames) / rate;
@@ -182,7 +181,6 @@
       // The schedule begins when the device starts, a moment ahead of the output.
       t0 = audio.currentTime + startDelay;
       slot = 0;
-      lead = minLead;
       lastTurnAt = 0;
       longestWaitMs = 0;
       page.longestLeadMs = minLead * 1000;

@@ -41,11 +41,14 @@ FILE* open_or_record(const char* path)
     return file;
 }
 
-// dir/name into `path`; false when it does not fit.
+// dir/name into `path`; false, with the failure recorded, when it does not fit.
 bool data_path(char (&path)[path_size], const char* dir, const char* name)
 {
     const int length = std::snprintf(path, sizeof path, "%s/%s", dir, name);
-    return length > 0 && size_t(length) < sizeof path;
+    if (length > 0 && size_t(length) < sizeof path)
+        return true;
+    set_failure(path, "the path is too long");
+    return false;
 }
 
 }   // namespace
@@ -54,17 +57,19 @@ int load_pictures(const char* dir)
 {
     for (int index = 0; index < picture_count; ++index) {
         char path[path_size];
-        const bool loaded =
-            data_path(path, dir, picture_list[index]) && load_picture(path, &pictures[index]) == 0;
+        const bool path_fits = data_path(path, dir, picture_list[index]);
+        const bool loaded = path_fits && load_picture(path, &pictures[index]) == 0;
         if (loaded)
             pack_picture(&pictures[index]);
         if (!loaded || !picture_fits_role(index)) {
-            const char* reason = "not a usable picture";
-            if (!data_path(path, dir, picture_list[index]))
-                reason = "the path is too long";
-            else if (FILE* file = open_data_file(path, &reason))
-                std::fclose(file);
-            set_failure(path, reason);
+            // A path too long is recorded already; otherwise the system's reason when the
+            // file cannot be opened, else the picture itself is at fault.
+            if (path_fits) {
+                const char* reason = "not a usable picture";
+                if (FILE* file = open_data_file(path, &reason))
+                    std::fclose(file);
+                set_failure(path, reason);
+            }
             picture_failed = true;
             std::printf("Couldn't open pic: %s", picture_list[index]);
             std::fflush(stdout);
@@ -117,17 +122,9 @@ int load_assets(const char* dir)
     if (load_pictures(dir) != 0)
         return -1;
     char path[path_size];
-    if (!data_path(path, dir, "gun.bare")) {
-        set_failure(path, "the path is too long");
-        return -1;
-    }
-    if (load_model(path) != 0)
+    if (!data_path(path, dir, "gun.bare") || load_model(path) != 0)
         return -1;
     build_dot_kernel(frame_width, frame_height);
     build_effect_tables();
-    if (!data_path(path, dir, "trevakul_4.mod")) {
-        set_failure(path, "the path is too long");
-        return -1;
-    }
-    return load_module(path);
+    return data_path(path, dir, "trevakul_4.mod") ? load_module(path) : -1;
 }

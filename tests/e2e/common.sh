@@ -4,6 +4,7 @@
 set -u
 binary=$1
 source_dir=$2
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 scratch=$(mktemp -d)
 xvfb_pid=
 wm_pid=
@@ -115,7 +116,21 @@ launch_demo() {   # launch_demo NAME AUDIO_DRIVER [VAR=VALUE...]
   [ -n "$id" ] || fail "no window named Veskarra; stderr: $(cat "$scratch/err")"
 }
 
-e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Builds $scratch/cursor_probe (once), which prints the cursor image as "WIDTHxHEIGHT N",
+# N its visible pixels (0 when the cursor is hidden).
+build_cursor_probe() {
+  [ -x "$scratch/cursor_probe" ] ||
+    g++ -O1 -o "$scratch/cursor_probe" "$e2e_dir/cursor_probe.cpp" -lXfixes -lX11 ||
+    fail "cannot build the cursor probe"
+}
+
+# Writes the towers picture of the data folder $1 to $scratch/towers.rgb (once), as raw
+# 8-bit RGB for the checks of the opening scene.
+towers_rgb() {
+  [ -s "$scratch/towers.rgb" ] ||
+    /usr/bin/convert "$1/towers.png" -depth 8 "rgb:$scratch/towers.rgb" ||
+    fail "cannot read $1/towers.png"
+}
 
 # shot_lit WIDTH HEIGHT: a screenshot of the display into $scratch/shot.rgb, whose middle
 # pixel is not black (the demo has shown a frame).
@@ -135,12 +150,8 @@ shot_lit() {
 full_screen_run() {
   local w=$1 h=$2 manager=$3 dir=$4 program=$5 name="$1x$2 $3" before cursor
   shift 5
-  [ -x "$scratch/cursor_probe" ] ||
-    g++ -O1 -o "$scratch/cursor_probe" "$e2e_dir/cursor_probe.cpp" -lXfixes -lX11 ||
-    fail "cannot build the cursor probe"
-  [ -s "$scratch/towers.rgb" ] ||
-    /usr/bin/convert "$dir/data/towers.png" -depth 8 "rgb:$scratch/towers.rgb" ||
-    fail "cannot read $dir/data/towers.png"
+  build_cursor_probe
+  towers_rgb "$dir/data"
   mkdir -p "$scratch/demo_home"
   start_xvfb "${w}x${h}x24"
   [ "$manager" = wm ] && start_wm

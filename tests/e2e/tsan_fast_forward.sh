@@ -12,14 +12,13 @@
 # its output goes to the scratch folder).
 source "$(dirname "$0")/common.sh" "$@"
 binary=$(realpath "$binary")
-here=$(realpath "$(dirname "$0")")
 driver=${3:-dummy}
 seconds=${4:-}
 start_xvfb
 dir=$(make_workdir tsan)
 cd "$dir"
 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=$driver SDL_DISKAUDIOFILE="$scratch/audio.raw" \
-  TSAN_OPTIONS="halt_on_error=0 exitcode=66 history_size=4 suppressions=$here/tsan_suppressions.txt" \
+  TSAN_OPTIONS="halt_on_error=0 exitcode=66 history_size=4 suppressions=$e2e_dir/tsan_suppressions.txt" \
   "$binary" -w > "$scratch/out" 2> "$scratch/err" &
 pid=$!
 id=$(wait_window Veskarra 120)
@@ -29,12 +28,8 @@ xdotool keydown space
 if [ -n "$seconds" ]; then
   # On a fast machine the song may reach its end within the hold; the demo then ends by
   # itself, which is the long form's outcome and as good a check.
-  for _ in $(seq $(( seconds * 10 ))); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
   ended_early=yes
-  if kill -0 "$pid" 2>/dev/null; then
+  if ! wait_for "$seconds" not_running "$pid"; then
     ended_early=
     xdotool keyup space
     xdotool key --window "$id" Escape

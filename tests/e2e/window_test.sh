@@ -10,8 +10,8 @@ echo "ok: window 640x480 titled Veskarra"
 
 sleep 2   # well inside the opening scene, before the first overlay
 screenshot "$id" "$scratch/shot.rgb"
-/usr/bin/convert data/towers.png -depth 8 "rgb:$scratch/towers.rgb"
-python3 "$(dirname "$0")/check_screen.py" "$scratch/shot.rgb" "$scratch/towers.rgb" ||
+towers_rgb data
+python3 "$e2e_dir/check_screen.py" "$scratch/shot.rgb" "$scratch/towers.rgb" ||
   fail "the screen is not the opening scene doubled"
 echo "ok: screen shows the work frame doubled"
 

@@ -6,11 +6,9 @@
 # Escape ends it with status 0 each time.
 # Usage: x11_fullscreen_test.sh VESKARRA_QEMU SOURCE_DIR
 source "$(dirname "$0")/../e2e/common.sh" "$@"
-here=$(realpath "$(dirname "$0")")
-g++ -O1 -o "$scratch/cursor_probe" "$here/../e2e/cursor_probe.cpp" -lXfixes -lX11 ||
-  fail "cannot build the cursor probe"
+build_cursor_probe
+towers_rgb "$source_dir/data"
 start_xvfb 1920x1080x24
-/usr/bin/convert "$source_dir/data/towers.png" -depth 8 "rgb:$scratch/towers.rgb"
 
 full_screen() {   # full_screen NAME: one run, checked
   local name=$1
@@ -23,8 +21,7 @@ full_screen() {   # full_screen NAME: one run, checked
   sleep 3   # in the opening scene, before the first overlay
   cursor=$("$scratch/cursor_probe") || fail "$name: cannot read the cursor"
   [ "${cursor##* }" -eq 0 ] || fail "$name: the cursor shows over the demo: $cursor"
-  /usr/bin/import -window root "$scratch/$name.png" || fail "$name: screenshot"
-  /usr/bin/convert "$scratch/$name.png" -depth 8 "rgb:$scratch/$name.rgb"
+  screenshot root "$scratch/$name.rgb"
   python3 - "$scratch/$name.rgb" "$scratch/$name-middle.rgb" <<'PY' || fail "$name: not centred on black"
 import sys
 W, H, w, h = 1920, 1080, 640, 480
@@ -39,7 +36,7 @@ if not any(middle[k:k + 3] != b"\0\0\0" for k in range(0, len(middle), 3 * 641))
     sys.exit("the middle is black too")
 open(sys.argv[2], "wb").write(middle)
 PY
-  python3 "$source_dir/tests/e2e/check_screen.py" "$scratch/$name-middle.rgb" "$scratch/towers.rgb" ||
+  python3 "$e2e_dir/check_screen.py" "$scratch/$name-middle.rgb" "$scratch/towers.rgb" ||
     fail "$name: the middle is not the opening scene doubled"
   xdotool key --window "$id" Escape
   wait_exit "$pid" 30

@@ -10,18 +10,13 @@ here=$(realpath "$(dirname "$0")")
 powerpc=$binary
 x86=$(realpath "$3")
 [ -x "$x86" ] || fail "no native veskarra at $3 (build the native tree first)"
-g++ -O1 -o "$scratch/cursor_probe" "$here/../e2e/cursor_probe.cpp" -lXfixes -lX11 ||
-  fail "cannot build the cursor probe"
+build_cursor_probe
 start_xvfb
 start_wm
 
 # The shot is taken this long after the window appears, in the opening scene before
 # the first overlay; both programs open their window when the music starts.
 seconds_in=3
-shoot() {   # shoot NAME: the window's pixels as 640x480 RGB in $scratch/NAME.rgb
-  /usr/bin/import -window "$id" "$scratch/$1.png" &&
-    /usr/bin/convert "$scratch/$1.png" -depth 8 "rgb:$scratch/$1.rgb"
-}
 escape() {   # escape NAME: Escape ends the program with status 0 and nothing printed
   xdotool key --window "$id" Escape
   wait_exit "$pid" 30
@@ -32,7 +27,7 @@ escape() {   # escape NAME: Escape ends the program with status 0 and nothing pr
 binary=$x86
 launch_demo x86 dummy
 sleep "$seconds_in"
-shoot x86 || fail "x86 screenshot"
+screenshot "$id" "$scratch/x86.rgb"
 escape x86
 
 xdotool mousemove 400 300
@@ -57,7 +52,7 @@ echo "ok: no cursor over the window ($cursor; $before before the demo)"
 sleep "$(python3 -c "print(max(0, $seconds_in - ($(date +%s%N) - $shown) / 1e9))")"
 matched=
 for shot in 1 2 3; do
-  shoot powerpc || fail "powerpc screenshot"
+  screenshot "$id" "$scratch/powerpc.rgb"
   if python3 "$here/compare_screens.py" "$scratch/powerpc.rgb" "$scratch/x86.rgb"; then
     matched=$shot
     break

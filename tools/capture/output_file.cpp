@@ -40,6 +40,20 @@ void remove_folder(const std::string& dir)
     rmdir(dir.c_str());
 }
 
+// Whether `dir` can be read and holds nothing but "." and "..".
+bool folder_empty(const std::string& dir)
+{
+    DIR* handle = opendir(dir.c_str());
+    if (!handle)
+        return false;
+    bool empty = true;
+    while (dirent* entry = readdir(handle))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            empty = false;
+    closedir(handle);
+    return empty;
+}
+
 // Makes a new folder named PREFIXXXXXXX in `where`, exclusively and readable by this user
 // only, into `made`. 0, or -1 with errno set.
 int make_private_folder(const std::string& where, const char* prefix, std::string& made)
@@ -215,18 +229,7 @@ int folder_open(output_folder& out, const std::string& path, std::string& error)
     out.path = path.substr(0, end);
     struct stat info = {};
     if (lstat(out.path.c_str(), &info) == 0) {
-        bool empty = false;
-        if (S_ISDIR(info.st_mode)) {
-            if (DIR* handle = opendir(out.path.c_str())) {
-                empty = true;
-                while (dirent* entry = readdir(handle))
-                    if (std::strcmp(entry->d_name, ".") != 0 &&
-                        std::strcmp(entry->d_name, "..") != 0)
-                        empty = false;
-                closedir(handle);
-            }
-        }
-        if (!empty) {
+        if (!S_ISDIR(info.st_mode) || !folder_empty(out.path)) {
             error = "cannot write frames to " + out.path + ": it exists and is not an empty folder";
             return -1;
         }

@@ -167,8 +167,7 @@ int encoder_finish(video_encoder& encoder, const std::string& wav_path, std::str
     const int encoded = wait_ok(encoder.pid);
     encoder.pid = -1;
     if (!encoded) {
-        error = capture_interrupted ? interrupted_text
-                                    : "ffmpeg could not encode the video (see its message above)";
+        error = "ffmpeg could not encode the video (see its message above)";
         encoder_abandon(encoder);
         return -1;
     }
@@ -203,9 +202,7 @@ int encoder_finish(video_encoder& encoder, const std::string& wav_path, std::str
     const int muxed = encoder.pid >= 0 && wait_ok(encoder.pid);
     encoder.pid = -1;
     if (!muxed) {
-        error = capture_interrupted
-                    ? interrupted_text
-                    : "ffmpeg could not add the sound to the video (see its message above)";
+        error = "ffmpeg could not add the sound to the video (see its message above)";
         encoder_abandon(encoder);
         return -1;
     }

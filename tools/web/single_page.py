@@ -7,12 +7,14 @@ and the packed assets (gzip-compressed already) as base64 that the page decodes.
     single_page.py SITE OUT.html
 
 SITE holds the served page: index.html, page.css, page.js, veskarra.js, veskarra.wasm and
-veskarra.pack.gz. Writes OUT.html through OUT.html.part.
+veskarra.pack.gz. Writes OUT.html whole or not at all: through a new file of its own
+beside it, never a fixed name that could be someone else's.
 """
 import base64
 import gzip
 import os
 import sys
+import tempfile
 
 
 def replace_once(text, old, new):
@@ -55,9 +57,18 @@ def main():
         '<script type="text/plain" id="veskarra-program">' + program + "</script>\n"
         "<script>\n" + script + "</script>")
 
-    with open(out + ".part", "w") as f:
-        f.write(page)
-    os.replace(out + ".part", out)
+    fd, part = tempfile.mkstemp(prefix=".veskarra-", dir=os.path.dirname(out) or ".")
+    try:
+        # mkstemp makes the file private; the page gets the mode any new file would.
+        mask = os.umask(0)
+        os.umask(mask)
+        os.fchmod(fd, 0o666 & ~mask)
+        with open(fd, "w") as f:
+            f.write(page)
+        os.replace(part, out)
+    except BaseException:
+        os.unlink(part)
+        raise
 
 
 if __name__ == "__main__":

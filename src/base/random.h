@@ -15,7 +15,7 @@ struct random_sequence {
     int front = separation;   // the word that receives the sum
     int rear = 0;             // the word added to it
 
-    void seed(uint32_t s)
+    constexpr void seed(uint32_t s)
     {
         int32_t word = s == 0 ? 1 : int32_t(s);
         words[0] = uint32_t(word);
@@ -35,7 +35,7 @@ struct random_sequence {
     }
 
     // 0 .. 2^31 - 1.
-    int32_t next()
+    constexpr int32_t next()
     {
         words[front] += words[rear];
         const int32_t result = int32_t(words[front] >> 1);
@@ -45,16 +45,17 @@ struct random_sequence {
     }
 };
 
-inline random_sequence& demo_random()
+constexpr random_sequence seeded_random_sequence(uint32_t s)
 {
-    static random_sequence sequence = [] {
-        random_sequence s;
-        s.seed(1);
-        return s;
-    }();
+    random_sequence sequence;
+    sequence.seed(s);
     return sequence;
 }
 
+// The program's one sequence, seeded at compile time: constant-initialised, so no start-up
+// code runs for it and no draw tests a guard first.
+inline random_sequence demo_random = seeded_random_sequence(1);
+
 // srand(seed) and rand() of the Linux C library, on every platform.
-inline void random_seed(uint32_t seed) { demo_random().seed(seed); }
-inline int32_t random_next() { return demo_random().next(); }
+inline void random_seed(uint32_t seed) { demo_random.seed(seed); }
+inline int32_t random_next() { return demo_random.next(); }

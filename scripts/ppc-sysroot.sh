@@ -1,35 +1,49 @@
 #!/usr/bin/env bash
-# Cross-builds zlib, libpng, the X11 client libraries and SDL 1.2 for 32-bit big-endian
-# PowerPC from Debian 12's packages into a sysroot of static libraries and headers, and
-# prints its path.
+# Cross-builds, for 32-bit big-endian PowerPC from Debian 12's packages, a sysroot and a
+# root for qemu-ppc, and prints the sysroot's path:
+#   usr/       zlib, libpng and SDL 1.2 as static libraries; libX11, libxcb, libXext, libXau
+#              and alsa-lib as shared libraries (a PowerPC machine brings its own), all
+#              with their headers; the program links the static ones and libX11.so.6
+#   root/      what a PowerPC Linux system provides to the program and no more: the cross
+#              compiler's C and C++ libraries and the shared libraries above with their
+#              data (X11's locale and error files, ALSA's configuration), laid out under
+#              /lib and /usr as on the machine. scripts/ppc-run.sh runs programs on it.
+# Everything is configured with the prefix /usr, as a distribution builds it: the root's
+# alsa-lib reads /usr/share/alsa/alsa.conf there, its libX11 /usr/share/X11.
 #
 # The sysroot is cached outside the clone, under
 #   ${XDG_CACHE_HOME:-$HOME/.cache}/veskarra/ppc-sysroot-<key>
-# where the key names the package versions and the recipe, so a machine that has it pays
-# nothing (no package manager, no network). Otherwise the sources are fetched with
-# `apt-get source` (a deb-src entry for the main archive is added in its own file when
-# no source index offers them), built in a temporary folder and installed into a staging
-# folder beside the cache entry, which is renamed into place only once complete: an
-# interrupted run leaves no half-built sysroot behind. Needs root only on that first run.
+# where the key names the package versions and a digest of this script and of the files
+# beside it in scripts/ppc-sysroot/, so a changed recipe builds anew and a machine that has
+# the sysroot pays nothing (no package manager, no network). Otherwise the sources are
+# fetched with `apt-get source` (the deb-src entry scripts/ppc-sysroot/deb-src.sources is
+# added when no source index offers them), built in a temporary folder and installed into
+# a staging folder beside the cache entry, which is renamed into place only once complete:
+# an interrupted run leaves no half-built sysroot behind. Needs root only on that first run.
 #
 # The X11 client side is libX11, libxcb, libXext and xtrans built from source. The archive
 # serves no source for the protocol descriptions, so the architecture-independent binary
 # packages x11proto-dev (headers), xcb-proto and python3-xcbgen (libxcb's code generator)
 # are downloaded and unpacked instead, never installed. Nor does it serve libXau's source:
-# libxcb calls two of its functions to find an authorisation cookie, and a small stand-in
-# built here answers "no cookie", with which a server that asks for none (Xvfb, as the
-# tests start it) accepts the connection; a PowerPC machine links its distribution's
-# libXau. libXdmcp is optional and left out.
+# libxcb calls two of its functions to find the display's authorisation cookie, and
+# scripts/ppc-sysroot/xau.c, built here as libXau.so.6, reads it from the authority file as
+# the real library does. libXdmcp is optional and left out.
 #
-# SDL keeps its X11 driver (linked in, no dynamic loading), its dummy video driver and its
-# disk audio driver; ALSA, PulseAudio, OSS and the framebuffer console are left out. One
-# change is made to SDL: it uses MIT-SHM only when the X server keeps images in this
-# machine's byte order. SDL hands shared images to the server unconverted, so a big-endian
-# program on a little-endian server (qemu-ppc on an x86 display) would show red as green
-# and blue as black; with XPutImage, Xlib converts. A PowerPC machine's own server shares
-# its byte order and keeps MIT-SHM. All progress goes to standard error; standard output
-# is the path.
+# SDL keeps its X11 video driver, its ALSA audio driver, and its dummy video and disk audio
+# drivers. It loads libX11.so.6, libXext.so.6 and libasound.so.2 when it starts, so the
+# machine's own libraries and sound setup serve it: ALSA's default device, and through it
+# PulseAudio or PipeWire where the machine routes it there. SDL's direct PulseAudio driver
+# is left out: its client library and the dozen libraries under it would have to be built
+# here for the configure step and the tests alone, for a path that ALSA's default already
+# leads to. OSS and the framebuffer console are left out too. One change is made to SDL
+# (scripts/ppc-sysroot/sdl-shm.patch): it uses MIT-SHM only when the X server keeps images
+# in this machine's byte order. SDL hands shared images to the server unconverted, so a
+# big-endian program on a little-endian server (qemu-ppc on an x86 display) would show red
+# as green and blue as black; with XPutImage, Xlib converts. A PowerPC machine's own server
+# shares its byte order and keeps MIT-SHM. All progress goes to standard error; standard
+# output is the path.
 set -euo pipefail
+recipe_dir=$(cd "$(dirname "$0")/ppc-sysroot" && pwd)
 
 zlib_version=1:1.2.13.dfsg-1
 png_version=1.6.39-2+deb12u5
@@ -38,13 +52,16 @@ x11_version=2:1.8.4-2+deb12u2
 xcb_version=1.15-1
 xext_version=2:1.3.4-1
 xtrans_version=1.4.0-1
+alsa_version=1.2.8-1
 proto_version=2022.1-1        # x11proto-dev
 xcbproto_version=1.15.2-1     # xcb-proto and python3-xcbgen
 xau_version=1:1.0.9-1         # libxau-dev, for its header only
-recipe=2   # raise when the recipe below changes
 versions="$zlib_version $png_version $sdl_version $x11_version $xcb_version $xext_version"
-versions+=" $xtrans_version $proto_version $xcbproto_version $xau_version"
-key="sdl-${sdl_version}_x11-${x11_version#*:}_r${recipe}_$(echo "$versions" | sha1sum | cut -c1-8)"
+versions+=" $xtrans_version $alsa_version $proto_version $xcbproto_version $xau_version"
+# The recipe: this script without its comments, and the files beside it.
+recipe=$( (echo "$versions"; grep -v -e '^ *#' -e '^ *$' "$0"; cat "$recipe_dir"/*) |
+         sha1sum | cut -c1-10)
+key="sdl-${sdl_version}_x11-${x11_version#*:}_$recipe"
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/veskarra
 sysroot=$cache/ppc-sysroot-$key
 host=powerpc-linux-gnu
@@ -65,7 +82,8 @@ ensure_sources() {
     apt-get update -q >&2
     apt-get install -y -q --no-install-recommends dpkg-dev >&2
   fi
-  if apt-cache showsrc libsdl1.2 2>/dev/null | grep -qx "Version: $sdl_version"; then
+  if apt-cache showsrc libsdl1.2 2>/dev/null | grep -qx "Version: $sdl_version" &&
+     apt-cache showsrc alsa-lib 2>/dev/null | grep -qx "Version: $alsa_version"; then
     return 0
   fi
   local list=/etc/apt/sources.list.d/veskarra-bookworm-src.sources
@@ -73,14 +91,7 @@ ensure_sources() {
     say "adding the deb-src entry $list"
     local tmp
     tmp=$(mktemp /etc/apt/sources.list.d/.veskarra-src.XXXXXX)
-    cat > "$tmp" <<'EOF'
-# Source packages of Debian 12's main archive, for the powerpc sysroot of Veskarra.
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+    cp "$recipe_dir/deb-src.sources" "$tmp"
     chmod 644 "$tmp"
     mv "$tmp" "$list"
   fi
@@ -91,6 +102,7 @@ EOF
 mkdir -p "$cache"
 work=$(mktemp -d)
 staging=$(mktemp -d "$cache/.ppc-sysroot-staging.XXXXXX")
+chmod 755 "$staging"
 cleanup() { rm -rf "$work" "$staging"; }
 trap cleanup EXIT
 started=$(date +%s)
@@ -98,7 +110,8 @@ started=$(date +%s)
 ensure_sources
 say "fetching the sources into $work"
 (cd "$work" && apt-get source -q "zlib=$zlib_version" "libpng1.6=$png_version" \
-   "libsdl1.2=$sdl_version" "libx11=$x11_version" "libxcb=$xcb_version" &&
+   "libsdl1.2=$sdl_version" "libx11=$x11_version" "libxcb=$xcb_version" \
+   "alsa-lib=$alsa_version" &&
  # The archive serves the original tarballs of these two but not their Debian diffs
  # (packaging only): apt checks what it fetched against the .dsc, the rest fails.
  { apt-get source -q --download-only "libxext=$xext_version" "xtrans=$xtrans_version" || true; } &&
@@ -115,17 +128,18 @@ dpkg-deb -x "$debs"/xcb-proto_*.deb "$debs/xcb"
 dpkg-deb -x "$debs"/python3-xcbgen_*.deb "$debs/xcb"
 dpkg-deb -x "$debs"/libxau-dev_*.deb "$debs/xau"
 
-# The libraries are configured with the final path as their prefix (it lands in sdl-config
-# and the pkg-config files) and installed under the staging folder.
-prefix=$sysroot
-dest=$staging/root
+# Everything is configured with the prefix /usr and installed under the staging folder,
+# whose usr/ the compiler and pkg-config are pointed at.
+prefix=/usr
+dest=$staging
 export CC=$host-gcc AR=$host-ar RANLIB=$host-ranlib
 export CFLAGS="-O2 -g0"
 export CPPFLAGS="-I$dest$prefix/include"
-export LDFLAGS="-L$dest$prefix/lib"
+export LDFLAGS="-L$dest$prefix/lib -Wl,-rpath-link,$dest$prefix/lib"
 # pkg-config sees only the sysroot's files (and xcb-proto's, below), never the build
-# machine's; their paths name the final prefix, which CPPFLAGS and LDFLAGS stand in for.
+# machine's; their paths name /usr, which it moves into the staging folder.
 export PKG_CONFIG_LIBDIR="$dest$prefix/lib/pkgconfig:$dest$prefix/share/pkgconfig:$work/pc"
+export PKG_CONFIG_SYSROOT_DIR=$dest
 mkdir -p "$dest$prefix/include/X11" "$dest$prefix/lib/pkgconfig" "$dest$prefix/share/pkgconfig" \
          "$work/pc"
 
@@ -140,113 +154,63 @@ build() {   # build NAME COMMANDS: runs the commands in the unpacked source of N
     say "building $name failed"
     return 1
   fi
-  # libtool's .la files name the final prefix, where nothing is yet, and lead the next
-  # library's link there; static libraries need none of them.
+  # libtool's .la files name /usr, where the build machine's own libraries are, and would
+  # lead the next library's link there.
   find "$dest$prefix/lib" -name '*.la' -delete
 }
-static="--host=$host --prefix='$prefix' --disable-shared --enable-static"
+static="--host=$host --prefix=$prefix --disable-shared --enable-static"
+shared="--host=$host --prefix=$prefix --enable-shared --disable-static"
 
-build zlib "CHOST=$host ./configure --static --prefix='$prefix' &&
+build zlib "CHOST=$host ./configure --static --prefix=$prefix &&
             make -j$jobs libz.a && make install DESTDIR='$dest'"
 build libpng1.6 "./configure $static --disable-hardware-optimizations --disable-powerpc-vsx &&
                  make -j$jobs && make install DESTDIR='$dest'"
 
-# The protocol headers and their pkg-config files, moved to the sysroot's prefix, and
-# libXau's header (its library is the stand-in below).
+# The protocol headers and their pkg-config files, and libXau's header.
 cp -r "$debs/proto/usr/include/." "$dest$prefix/include/"
 cp "$debs/xau/usr/include/X11/Xauth.h" "$dest$prefix/include/X11/"
-for pc in "$debs"/proto/usr/share/pkgconfig/*.pc; do
-  sed "s|^prefix=.*|prefix=$prefix|" "$pc" > "$dest$prefix/share/pkgconfig/${pc##*/}"
-done
-# libxcb's generator and protocol descriptions stay in the work folder: build tools only.
-cat > "$work/pc/xcb-proto.pc" <<EOF
-xcbincludedir=$debs/xcb/usr/share/xcb
-pythondir=$debs/xcb/usr/lib/python3/dist-packages
+cp "$debs"/proto/usr/share/pkgconfig/*.pc "$dest$prefix/share/pkgconfig/"
+# libxcb's generator and protocol descriptions are build tools: they sit in the staging
+# folder (pkg-config leads every path there) while libxcb builds, and are removed after.
+cp -r "$debs/xcb/usr/." "$dest$prefix/"
+sed "s|@VERSION@|${xcbproto_version%-*}|" "$recipe_dir/xcb-proto.pc.in" > "$work/pc/xcb-proto.pc"
+cp "$recipe_dir/xau.pc.in" "$dest$prefix/lib/pkgconfig/xau.pc"
+mkdir -p "$work/xau-reader"
+cp "$recipe_dir/xau.c" "$work/xau-reader/"
+build xau "$CC $CFLAGS $CPPFLAGS -std=gnu99 -Wall -Wextra -Werror -fPIC -shared \
+             -Wl,-soname,libXau.so.6 xau.c -o '$dest$prefix/lib/libXau.so.6.0.0' &&
+           ln -sf libXau.so.6.0.0 '$dest$prefix/lib/libXau.so.6' &&
+           ln -sf libXau.so.6 '$dest$prefix/lib/libXau.so'"
 
-Name: XCB Proto
-Description: X protocol descriptions for XCB
-Version: ${xcbproto_version%-*}
-EOF
-# The libXau stand-in: no authorisation data is ever found (see the top of this file).
-mkdir -p "$work/xau-standin"
-cat > "$work/xau-standin/xau.c" <<'EOF'
-#include <X11/Xauth.h>
-#include <stdlib.h>
-
-#if NeedWidePrototypes
-typedef unsigned int length_arg;
-#else
-typedef unsigned short length_arg;
-#endif
-
-Xauth* XauGetBestAuthByAddr(length_arg family, length_arg address_length,
-                            const char* address, length_arg number_length,
-                            const char* number, int types_length, char** types,
-                            const int* type_lengths)
-{
-    (void)family; (void)address_length; (void)address; (void)number_length;
-    (void)number; (void)types_length; (void)types; (void)type_lengths;
-    return NULL;
-}
-
-void XauDisposeAuth(Xauth* auth)
-{
-    if (auth) {
-        free(auth->address); free(auth->number); free(auth->name); free(auth->data);
-        free(auth);
-    }
-}
-EOF
-cat > "$dest$prefix/lib/pkgconfig/xau.pc" <<EOF
-prefix=$prefix
-includedir=\${prefix}/include
-libdir=\${prefix}/lib
-
-Name: Xau
-Description: X authorisation lookup (stand-in: finds no authorisation data)
-Version: 1.0.9
-Requires: xproto
-Cflags: -I\${includedir}
-Libs: -L\${libdir} -lXau
-EOF
-build xau "$CC $CFLAGS $CPPFLAGS -Wall -Wextra -Werror -c xau.c -o xau.o &&
-                   $AR rc '$dest$prefix/lib/libXau.a' xau.o && $RANLIB '$dest$prefix/lib/libXau.a'"
-
-build xtrans "./configure --host=$host --prefix='$prefix' && make install DESTDIR='$dest'"
-# Only the core protocol: Xlib and SDL need no XCB extension library.
+build xtrans "./configure --host=$host --prefix=$prefix && make install DESTDIR='$dest'"
+# Only the core protocol: Xlib and SDL need no other XCB extension library.
 xcb_extensions="composite damage dpms dri2 dri3 glx present randr record render resource
                 screensaver shape shm sync xfixes xfree86-dri xinerama xinput xkb xtest xv xvmc"
-build libxcb "./configure $static PYTHON=/usr/bin/python3 --without-doxygen \
+build libxcb "export PYTHONPATH='$dest$prefix/lib/python3/dist-packages' &&
+              ./configure $shared PYTHON=/usr/bin/python3 --without-doxygen \
                 $(printf -- '--disable-%s ' $xcb_extensions) &&
               make -j$jobs && make install DESTDIR='$dest'"
-build libx11 "./configure $static --disable-specs --without-xmlto --without-fop \
+rm -r "$dest$prefix/share/xcb" "$dest$prefix/lib/python3"
+build libx11 "./configure $shared --disable-specs --without-xmlto --without-fop \
                 --disable-loadable-i18n --disable-loadable-xcursor --disable-xf86bigfont \
                 --with-keysymdefdir='$dest$prefix/include/X11' --disable-malloc0returnsnull &&
               make -j$jobs && make install DESTDIR='$dest'"
-build libXext "./configure $static --disable-specs --without-xmlto --without-fop \
+build libXext "./configure $shared --disable-specs --without-xmlto --without-fop \
                 --disable-malloc0returnsnull &&
                make -j$jobs && make install DESTDIR='$dest'"
+# alsa-lib's PCM side with its built-in plugins (file and null among them), no Python,
+# no topology or use-case manager.
+build alsa-lib "./configure $shared --disable-python --disable-topology --disable-ucm \
+                  --disable-alisp --disable-aload --disable-rawmidi --disable-hwdep \
+                  --disable-seq --with-debug=no &&
+                make -j$jobs && make install DESTDIR='$dest'"
 
-# SDL's one change: MIT-SHM only with a server of this machine's byte order.
-cat > "$work/sdl-shm.patch" <<'EOF'
---- a/src/video/x11/SDL_x11video.c
-+++ b/src/video/x11/SDL_x11video.c
-@@ -637,7 +637,9 @@
- #ifndef NO_SHARED_MEMORY
- 	/* Check for MIT shared memory extension */
- 	use_mitshm = 0;
--	if ( local_X11 ) {
-+	/* Shared images reach the server unconverted: only for a server of our byte order */
-+	if ( local_X11 && ImageByteOrder(SDL_Display) ==
-+	     ((SDL_BYTEORDER == SDL_BIG_ENDIAN) ? MSBFirst : LSBFirst) ) {
- 		use_mitshm = XShmQueryExtension(SDL_Display);
- 	}
- #endif /* NO_SHARED_MEMORY */
-EOF
-build libsdl1.2 "patch -p1 < '$work/sdl-shm.patch' &&
+build libsdl1.2 "patch -p1 < '$recipe_dir/sdl-shm.patch' &&
                  ./configure $static --disable-rpath \
-                   --enable-video-x11 --disable-x11-shared \
+                   --enable-video-x11 --enable-x11-shared \
                    --x-includes='$dest$prefix/include' --x-libraries='$dest$prefix/lib' \
+                   --enable-alsa --enable-alsa-shared \
+                   --with-alsa-prefix='$dest$prefix/lib' --with-alsa-inc-prefix='$dest$prefix/include' \
                    --disable-dga --disable-video-dga --disable-video-x11-dgamouse \
                    --disable-video-x11-xrandr \
                    --disable-video-fbcon --disable-video-directfb --disable-video-ps2gs \
@@ -254,16 +218,36 @@ build libsdl1.2 "patch -p1 < '$work/sdl-shm.patch' &&
                    --disable-video-vgl --disable-video-wscons --disable-video-aalib \
                    --disable-video-caca --disable-video-qtopia --disable-video-picogui \
                    --disable-video-opengl --disable-osmesa-shared \
-                   --disable-oss --disable-alsa --disable-pulseaudio --disable-esd \
+                   --disable-oss --disable-pulseaudio --disable-esd \
                    --disable-arts --disable-nas --disable-sndio \
                    --disable-input-tslib --disable-altivec \
                    --enable-video-dummy --enable-diskaudio &&
+                 grep -q '^#define SDL_VIDEO_DRIVER_X11_DYNAMIC \"libX11.so.6\"' include/SDL_config.h &&
+                 grep -q '^#define SDL_AUDIO_DRIVER_ALSA_DYNAMIC \"libasound.so.2\"' include/SDL_config.h &&
                  make -j$jobs && make install DESTDIR='$dest'"
 
-touch "$dest$prefix/.complete"
+# The licences of what the program links statically, for its package.
+for name in zlib libpng1.6 libsdl1.2; do
+  dir=$(find "$work" -maxdepth 1 -type d -name "$name-*" | head -n 1)
+  mkdir -p "$dest$prefix/share/doc/$name"
+  cp "$dir/debian/copyright" "$dest$prefix/share/doc/$name/copyright"
+done
+
+# The root for qemu-ppc: the cross compiler's C and C++ run-time libraries, and the shared
+# libraries above with their data, nothing else.
+root=$dest/root
+mkdir -p "$root/lib" "$root/usr/lib" "$root/usr/share"
+cp -a /usr/$host/lib/*.so.* "$root/lib/"
+for lib in libX11 libX11-xcb libxcb libXext libXau libasound; do
+  cp -a "$dest$prefix/lib/$lib".so.* "$root/usr/lib/"
+done
+cp -a "$dest$prefix/share/alsa" "$dest$prefix/share/X11" "$root/usr/share/"
+
+touch "$dest/.complete"
 # Another run may have finished first; its sysroot is as good as this one.
-if ! mv -T "$dest$prefix" "$sysroot" 2>/dev/null; then
+if ! mv -T "$dest" "$sysroot" 2>/dev/null; then
   [ -f "$sysroot/.complete" ] || { say "cannot move the sysroot into $sysroot"; exit 1; }
 fi
+staging=   # moved: nothing left to clean
 say "sysroot ready in $(( $(date +%s) - started )) s"
 echo "$sysroot"

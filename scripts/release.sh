@@ -4,6 +4,10 @@
 #                                   system's C library and its X, audio and GL stack (found
 #                                   through the program's own run path, $ORIGIN/lib), the
 #                                   release note veskarra.txt and the libraries' licences
+#   veskarra-V-linux-powerpc.tar.gz the program cross-built for 32-bit big-endian PowerPC
+#                                   (SDL 1.2, libpng and zlib linked in; the machine's own
+#                                   C library, libX11 and, at run time, libXext and ALSA),
+#                                   data/, the release note and the licences
 #   veskarra-V.mp4                  the whole demo, 1920x1080 (H.264 + AAC) from the capture tool
 #   veskarra-V-web.zip              the web page as one self-contained index.html, which opens
 #                                   from disk by a double-click, when its build is present
@@ -96,13 +100,28 @@ while read -r soname path; do
 done < "$stage/closure"
 echo "bundled: ${bundled[*]}"
 
+# The PowerPC program: cross-built against the sysroot (scripts/ppc-sysroot.sh, built once
+# and cached), stripped.
+sysroot=$(scripts/ppc-sysroot.sh)
+cmake -S . -B build-release-ppc -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKARRA_DEMO_ONLY=ON -DVESKARRA_PPC_SYSROOT="$sysroot" > /dev/null
+cmake --build build-release-ppc -j"$jobs" --target veskarra > /dev/null
+ppc_package=$stage/$name-powerpc
+mkdir -p "$ppc_package/licenses"
+powerpc-linux-gnu-strip --strip-unneeded -o "$ppc_package/veskarra" build-release-ppc/veskarra
+
 # Times in the package are the last commit's, not the time of the build.
 stamp=$(git log -1 --format=%ct)
 
 # The release note, with the version, the year and the oldest C library the package runs on.
-glibc=$(for f in "$package/veskarra" "$package"/lib/*; do objdump -T "$f"; done |
-        grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -t. -k1,1n -k2,2n -k3,3n | tail -n 1)
-sed -e "s/@VERSION@/$version/g" -e "s/@GLIBC@/$glibc/g" -e "s/@YEAR@/$(date -u -d "@$stamp" +%Y)/g" \
+newest() {   # newest PREFIX: the highest symbol version PREFIX_N.N.N on standard input
+  grep -o "$1_[0-9.]*" | sed "s/$1_//" | sort -t. -k1,1n -k2,2n -k3,3n | tail -n 1
+}
+glibc=$(for f in "$package/veskarra" "$package"/lib/*; do objdump -T "$f"; done | newest GLIBC)
+powerpc-linux-gnu-objdump -T "$ppc_package/veskarra" > "$stage/ppc-symbols"
+glibc_ppc=$(newest GLIBC < "$stage/ppc-symbols")
+sed -e "s/@VERSION@/$version/g" -e "s/@GLIBC@/$glibc/g" -e "s/@GLIBC_PPC@/$glibc_ppc/g" \
+    -e "s/@YEAR@/$(date -u -d "@$stamp" +%Y)/g" \
     docs/veskarra.txt > "$package/veskarra.txt"
 if grep -q '@[A-Z]*@' "$package/veskarra.txt"; then
   echo "docs/veskarra.txt has a placeholder left: $(grep -o '@[A-Z]*@' "$package/veskarra.txt" | head -n 1)" >&2
@@ -115,6 +134,14 @@ archive() {   # archive OUT.tar.gz DIR_IN_STAGE
       --mode='u+rwX,go+rX,go-w' -cf - "$2" | gzip -9 -n > "$1"
 }
 archive "$stage/$name-linux-x86_64.tar.gz" "$name"
+
+# The PowerPC package: the same data/ (the forge writes the same files on both machines)
+# and release note, and the licences of what the program links statically.
+cp -r "$package/data" "$package/veskarra.txt" "$ppc_package/"
+for source_package in libsdl1.2 libpng1.6 zlib; do
+  cp "$sysroot/usr/share/doc/$source_package/copyright" "$ppc_package/licenses/$source_package.txt"
+done
+archive "$stage/$name-linux-powerpc.tar.gz" "$name-powerpc"
 
 git archive --format=tar --prefix="$name-src/" HEAD | gzip -9 -n > "$stage/$name-src.tar.gz"
 
@@ -135,7 +162,7 @@ quiet=--quiet
 echo "encoding $name.mp4"
 build-release/tools/capture/veskarra-capture --data "$package/data" --hd --video "$stage/$name.mp4" $quiet
 
-outputs=("$name-linux-x86_64.tar.gz" "$name.mp4" "$name-src.tar.gz")
+outputs=("$name-linux-x86_64.tar.gz" "$name-linux-powerpc.tar.gz" "$name.mp4" "$name-src.tar.gz")
 [ -f "$stage/$name-web.zip" ] && outputs+=("$name-web.zip")
 (cd "$stage" && sha256sum "${outputs[@]}" > SHA256SUMS)
 for f in "${outputs[@]}" SHA256SUMS; do

@@ -50,8 +50,8 @@ native() { build_and_test build -DVESKARRA_E2E=ON; }
 powerpc() {
   # The full run compares its hashes with the native build's (run first), whose data/,
   # decoded pictures and offline audio the whole program's runs under qemu-ppc are held
-  # to. SDL with its X11 client libraries, libpng and zlib come from the cached sysroot
-  # (built once, in minutes).
+  # to. SDL, libpng and zlib, the X11 and ALSA libraries and the root the programs run on
+  # under qemu come from the cached sysroot (built once, in minutes).
   local sysroot status=0
   wait "$sysroot_job" || status=$?
   cat "$test_tmp/sysroot.log"
@@ -145,10 +145,12 @@ tsan() {
     bash tests/e2e/tsan_fast_forward.sh build-tsan/veskarra "$PWD" disk "${TSAN_SECONDS:-8}"
 }
 
-# The release: scripts/release.sh, then the package unpacked and started as a stranger would.
+# The release: scripts/release.sh, then the package unpacked and started as a stranger would,
+# and both Linux packages on the machine's display and sound libraries (PowerPC under qemu).
 release() {
   scripts/release.sh --allow-dirty &&
-    bash tests/release/release_test.sh "$PWD" build-release/tools/capture/veskarra-capture
+    bash tests/release/release_test.sh "$PWD" build-release/tools/capture/veskarra-capture &&
+    bash tests/release/machine_stack_test.sh "$PWD" build-release/tools/capture/veskarra-capture
 }
 
 # The house style: every C++ source as clang-format writes it with .clang-format. The

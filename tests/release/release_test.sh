@@ -50,7 +50,7 @@ check_library() {
 
 # Checksums, over every file of the release.
 (cd "$dist" && sha256sum --quiet -c SHA256SUMS) || fail "sha256sum -c SHA256SUMS"
-for f in "$name-linux-x86_64.tar.gz" "$name.mp4" "$name-src.tar.gz"; do
+for f in "$name-linux-x86_64.tar.gz" "$name-linux-powerpc.tar.gz" "$name.mp4" "$name-src.tar.gz"; do
   grep -q "  $f\$" "$dist/SHA256SUMS" || fail "SHA256SUMS does not list $f"
 done
 echo "ok: SHA256SUMS holds for $(wc -l < "$dist/SHA256SUMS") files"

@@ -7,7 +7,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=0
-[ "${1:-}" = "--quick" ] && quick=1
+case "$*" in
+  "") ;;
+  --quick) quick=1 ;;
+  *) echo "usage: scripts/bench.sh [--quick]" >&2; exit 2 ;;
+esac
 scripts/install-deps.sh
 cmake -S . -B build > /dev/null
 cmake --build build -j"$(nproc)" --target veskarra veskarra-bench data > /dev/null

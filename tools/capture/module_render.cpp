@@ -335,9 +335,12 @@ int run_module(const capture_options& o)
     if (resolve_output(o.wav, target, error) != 0)
         return report_failure(error);
     if (!wanted && output_in_place(target)) {
+        // Loading changes the image it plays in place: the second pass starts from a copy.
+        const std::vector<uint8_t> image(module_data, module_data + sizeof module_data);
         if (render_module(module_data, module_size, sizeof module_data, 0, module_cap_frames,
                           nullptr, nullptr, result, error) != 0)
             return report_failure(error);
+        std::memcpy(module_data, image.data(), image.size());
         length = result.frames;
     }
     wav_writer wav;

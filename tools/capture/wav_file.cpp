@@ -52,7 +52,8 @@ int start(wav_writer& wav, std::FILE* file, uint64_t frames, std::string& error)
         return fail_writing(wav, error, cause);
     }
     wav.file = file;
-    std::setvbuf(file, nullptr, _IOFBF, block_bytes);
+    wav.block.resize(block_bytes);
+    std::setvbuf(file, wav.block.data(), _IOFBF, block_bytes);
     uint8_t header[44];
     wav_header(frames, header);
     if (std::fwrite(header, 1, sizeof header, wav.file) != sizeof header) {
@@ -94,20 +95,23 @@ int wav_open(wav_writer& wav, const std::string& path, std::string& error)
 int wav_open_streaming(wav_writer& wav, const std::string& path, uint64_t frames,
                        std::string& error)
 {
-    if (frames > wav_max_frames) {
-        wav.path = path;
+    wav = wav_writer();
+    wav.path = path;
+    if (frames > wav_max_frames)
         return fail(wav, error, "longer than a WAV file can hold");
-    }
-    if (wav_open(wav, path, error) != 0 || !wav.out.in_place)
-        return wav.file ? 0 : -1;
-    // In place: the temporary file goes, the bytes go straight to the output.
-    std::fclose(wav.file);
-    wav.file = nullptr;
-    const int fd = output_stream(wav.out, error);
-    if (fd < 0) {
-        output_discard(wav.out);
+    output_file& out = wav.out;
+    if (resolve_output(path, out.target, error) != 0)
         return -1;
-    }
+    if (!output_in_place(out.target))
+        return wav_open(wav, path, error);
+    // In place: no temporary file, the bytes go straight to the output.
+    if (!output_check(path, error))
+        return -1;
+    out.path = path;
+    out.in_place = true;
+    const int fd = output_stream(out, error);
+    if (fd < 0)
+        return -1;
     wav.streaming = true;
     wav.announced = frames;
     std::FILE* file = fdopen(fd, "wb");
@@ -191,8 +195,7 @@ int wav_finish(wav_writer& wav, std::string& error)
     if (wav_complete(wav, error) != 0)
         return -1;
     if (wav.streaming) {
-        // Already delivered; only the empty private folder is left to remove.
-        output_discard(wav.out);
+        // Already delivered as it was made.
         if (capture_interrupted) {
             error = interrupted_text;
             return -1;

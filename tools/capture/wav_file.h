@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "output_file.h"
 
@@ -18,6 +19,7 @@ struct wav_writer {
     uint64_t frames = 0;         // stereo frames written so far
     bool streaming = false;      // the header went first, with the length below
     uint64_t announced = 0;      // the frames a streamed header gives
+    std::vector<char> block;     // the file's buffer: bytes go out a block at a time
 };
 
 constexpr uint64_t wav_max_frames = (0xFFFFFFFFull - 36) / 4;

@@ -8,8 +8,9 @@ forge=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-source "$(dirname "$0")/../../output_target/tests/private_dev.sh"
+helpers=$(cd "$(dirname "$0")/../../output_target/tests" && pwd)
 cd "$scratch"
+source "$helpers/private_dev.sh"
 mkdir sub
 "$forge" --rects-table reference.cpp || fail "reference run"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A song that comes back before the range's end: the demo's module cut to a song length of
 # 13, or sent back to order 0 by B00 in order 5, never lets the music position reach the
-# demo's end. The capture stops with a message, status 1 and nothing published, instead of
+# demo's end. The capture (and the contact sheet) stops with a message, status 1 and nothing published, instead of
 # rendering for ever; a range that ends by time, or by a position the song does reach,
 # still renders.
 # Arguments: CAPTURE_BINARY SOURCE_DIR
@@ -45,4 +45,12 @@ for row in "${cases[@]}"; do
   no_temporaries "$dir $range"
   echo "ok: $dir ${range:-(the whole demo)}: status $status"
 done
+# The contact sheet waits for positions too.
+timeout 120 "$capture" --data length13 --quiet --contact-sheet sheet.png 2> err.txt
+status=$?
+[ "$status" -eq 1 ] && grep -q 'stays at 1263 or below, so position .* never comes' err.txt ||
+  fail "contact sheet: status $status: $(cat err.txt)"
+[ ! -e sheet.png ] || fail "contact sheet: a sheet was published"
+no_temporaries "contact sheet"
+echo "ok: contact sheet: status $status"
 echo "all looping-song cases passed"

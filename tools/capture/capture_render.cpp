@@ -198,7 +198,7 @@ int run_render(const capture_options& o)
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame_%06llu.png", (unsigned long long)k);
                 if (write_png(out.frames.staging + name, image, error) != 0)
-                    return fail(out, error);
+                    return fail(out, folder_write_error(out.frames, error));
             }
             if (!o.video.empty() && encoder_write(out.encoder, image, error) != 0)
                 return fail(out, error);

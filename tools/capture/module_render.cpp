@@ -128,7 +128,6 @@ song_repeat_watch::~song_repeat_watch()
 }
 
 bool song_repeat_watch::repeated() const { return rows_->repeated; }
-int32_t song_repeat_watch::highest_position() const { return rows_->highest; }
 
 bool song_repeat_watch::never_reaches(uint32_t position) const
 {
@@ -144,8 +143,6 @@ std::string song_repeat_watch::repeat_text() const
                   int(rows_->repeat_row), int(rows_->repeat_order), int(rows_->highest));
     return text;
 }
-
-namespace {}   // namespace
 
 int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uint64_t frames_wanted,
                   uint64_t cap_frames, wav_writer* wav, std::vector<int16_t>* samples,

@@ -46,8 +46,6 @@ public:
     song_repeat_watch(const song_repeat_watch&) = delete;
     song_repeat_watch& operator=(const song_repeat_watch&) = delete;
     bool repeated() const;
-    // order * 100 + row of the furthest row reached so far, -1 before the first.
-    int32_t highest_position() const;
     // Whether the song has repeated short of `position`: play can never reach it.
     bool never_reaches(uint32_t position) const;
     // Where the song came back, and the highest position it reaches.

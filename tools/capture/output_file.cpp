@@ -349,6 +349,15 @@ int folder_publish(output_folder& out, std::string& error)
     return 0;
 }
 
+std::string folder_write_error(const output_folder& out, const std::string& error)
+{
+    const std::string where = parent_folder(out.path);
+    if (out.folder_fd < 0 || folder_still_at(out.folder_fd, where))
+        return error;
+    return "cannot write frames to " + out.path + ": the folder " + where +
+           " was moved or removed during the run";
+}
+
 void folder_discard(output_folder& out)
 {
     drop_private_folder(out.folder_fd, out.staging_name);

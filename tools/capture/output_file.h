@@ -69,6 +69,9 @@ struct output_folder {
 int folder_open(output_folder& out, const std::string& path, std::string& error);
 int folder_publish(output_folder& out, std::string& error);
 void folder_discard(output_folder& out);
+// Why a file could not be written into the private folder: `error`, or that the folder it
+// lies in was moved or removed during the run.
+std::string folder_write_error(const output_folder& out, const std::string& error);
 
 // Whether a file can be created at `path` (its folder exists and is writable); when not,
 // `error` says why.

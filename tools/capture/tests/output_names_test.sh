@@ -162,7 +162,8 @@ done
 mv out moved
 wait "$pid"
 status=$?
-[ "$status" -eq 1 ] || fail "a renamed folder: status $status: $(cat err.txt)"
+[ "$status" -eq 1 ] && grep -q 'the folder out was moved or removed during the run$' err.txt ||
+  fail "a renamed folder: status $status: $(cat err.txt)"
 found=$(find moved -name '.veskarra-*')
 [ -z "$found" ] || fail "a renamed folder: left behind: $found"
 [ -z "$(ls -A moved)" ] || fail "a renamed folder: published $(ls -A moved)"

@@ -7,7 +7,8 @@
 # one the user may not write is refused; an encoder that writes nothing, a full TMPDIR and
 # an output folder renamed mid-run are reported, and leave nothing behind.
 # Arguments: CAPTURE_BINARY SOURCE_DIR
-source "$(dirname "$0")/test_common.sh" "$@"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/test_common.sh" "$@"
 mkdir tmp sub
 chmod 755 "$scratch"   # an ordinary user reaches the files below
 export TMPDIR=$scratch/tmp
@@ -22,8 +23,8 @@ no_leftovers() {
   [ -z "$found" ] || fail "$1: left behind: $found"
 }
 
-# /dev/stdout and its kin: see private_dev.sh.
-source "$(dirname "$0")/../../output_target/tests/private_dev.sh"
+# /dev/stdout and its kin run in a /dev of their own: see output_cases.sh.
+source "$here/../../output_target/tests/output_cases.sh"
 
 # Names through links and open files. Each case: a setup, the name given to --wav, the
 # file that must then hold the WAV, and a link that must still be a link.
@@ -39,17 +40,12 @@ link_cases=(
   "link to /dev/stdout   | ln -s /dev/stdout to_stdout                  | to_stdout        | stdout.wav   | to_stdout"
 )
 for row in "${link_cases[@]}"; do
-  IFS='|' read -r name setup given holds link <<< "$row"
-  name=$(echo $name) given=$(echo $given) holds=$(echo $holds) link=$(echo $link)
-  run=()
-  case $given in /dev/fd/*|/proc/*) ;; *) [[ "$name" == *stdout* ]] && run=("${run_dev[@]}") ;; esac
+  read_name_case "$row"
   [ "${run[0]:-}" = skip ] && continue
   eval "$setup"
   "${run[@]}" "$capture" "${module[@]}" --wav "$given" > stdout.wav 2> err.txt 3> fd3.wav ||
     fail "$name: $(cat err.txt)"
-  cmp -s "$holds" reference.wav || fail "$name: $holds does not hold the WAV ($(stat -c %s "$holds" 2>&1))"
-  [ "$link" = - ] || [ -L "$link" ] || fail "$name: the link $link was replaced"
-  [ ${#run[@]} -eq 0 ] || dev_intact "$name"
+  check_name_case reference.wav
   no_leftovers "$name"
   rm -f stdout.wav fd3.wav
   echo "ok: $name"

@@ -10,7 +10,7 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 helpers=$(cd "$(dirname "$0")/../../output_target/tests" && pwd)
 cd "$scratch"
-source "$helpers/private_dev.sh"
+source "$helpers/output_cases.sh"
 mkdir sub
 "$forge" --rects-table reference.cpp || fail "reference run"
 
@@ -23,16 +23,11 @@ cases=(
   "read-only file   | echo old > ro.cpp; chmod 444 ro.cpp | ro.cpp     | ro.cpp      | -"
 )
 for row in "${cases[@]}"; do
-  IFS='|' read -r name setup given holds link <<< "$row"
-  name=$(echo $name) given=$(echo $given) holds=$(echo $holds) link=$(echo $link)
-  run=()
-  [ "$given" = /dev/stdout ] && run=("${run_dev[@]}")
+  read_name_case "$row"
   [ "${run[0]:-}" = skip ] && continue
   eval "$setup"
   "${run[@]}" "$forge" --rects-table "$given" > stdout.cpp 3> fd3.cpp 2> err.txt || fail "$name: $(cat err.txt)"
-  cmp -s "$holds" reference.cpp || fail "$name: $holds has $(stat -c %s "$holds") bytes, not the table"
-  [ "$link" = - ] || [ -L "$link" ] || fail "$name: the link $link was replaced"
-  [ ${#run[@]} -eq 0 ] || dev_intact "$name"
+  check_name_case reference.cpp
   [ ! -e ./- ] || fail "$name: a file named - was written"
   [ -z "$(find . -name '.veskarra-*')" ] || fail "$name: temporary files left"
   rm -f stdout.cpp fd3.cpp

@@ -1,5 +1,6 @@
-# Sourced by tests that write to /dev/stdout: sets run_dev, the command prefix to run such
-# a case with, and dev_intact, its check afterwards. Uses fail.
+# Sourced by the tests of where outputs land, in their scratch folder: sets run_dev, the
+# command prefix to run a /dev/stdout case with, and defines dev_intact, its check
+# afterwards, and the reading and checking of a row of a table of output names. Uses fail.
 # /dev/stdout and its kin run in a private mount namespace with a /dev of its own (a tmpfs
 # with the usual links), so that a tool that wrongly replaced /dev/stdout would damage only
 # that; afterwards that /dev must hold just what was made. As root without such a namespace
@@ -31,3 +32,20 @@ dev_intact() {   # the private /dev holds just what was made in it
   rm -f dev.txt
 }
 
+
+# read_name_case ROW: sets name, setup, given, holds and link from a table row
+# "name | setup | name given | file that must hold the output | link that must stay (or -)",
+# and run, the prefix the case runs with.
+read_name_case() {
+  IFS='|' read -r name setup given holds link <<< "$1"
+  name=$(echo $name) given=$(echo $given) holds=$(echo $holds) link=$(echo $link)
+  run=()
+  case $given in /dev/fd/*|/proc/*) ;; *) [[ "$name" == *stdout* ]] && run=("${run_dev[@]}") ;; esac
+}
+# check_name_case REFERENCE: after a case ran, `holds` has REFERENCE's bytes, `link` is
+# still a link, and the private /dev is as it was made.
+check_name_case() {
+  cmp -s "$holds" "$1" || fail "$name: $holds does not hold the output ($(stat -c %s "$holds" 2>&1))"
+  [ "$link" = - ] || [ -L "$link" ] || fail "$name: the link $link was replaced"
+  [ ${#run[@]} -eq 0 ] || dev_intact "$name"
+}

@@ -75,6 +75,8 @@
   let scheduler = 0;        // interval of the scheduler while the device runs
   let lastClockMs = 0;
   let lastRenderedMs = 0;   // the schedule's time rendered when the clock was last read
+  let outputLatency = 0;    // s from the context's rendering to the output, last measured
+  let stoppedAt = 0;        // performance.now() when the context last stopped running
   let clickedAt = 0;
   let frameStartedAt = 0;
   let nextRow = 0;          // index (order * 64 + row) of the first row not seen stamped
@@ -90,20 +92,26 @@
   }
 
   // The schedule's time being heard now, in whole milliseconds, never going back. It holds
-  // while the context does not run. What is heard is never ahead of what the context has
-  // rendered: just after a resume the output's timestamp can still be one from before the
-  // pause, and extrapolating it over the pause would put the picture ahead of the sound.
+  // while the context does not run. What is heard is what the context has rendered less the
+  // output's latency, read from the output's timestamp. Just after a resume that timestamp
+  // can still be one from before the pause (made before the context last stopped, or
+  // extrapolating over the pause beyond what has been rendered): then the latency last
+  // measured stands in, so the picture neither runs ahead of the sound nor waits for it.
   function clockMs() {
     if (!audio || audio.state !== 'running') return lastClockMs;
-    let heard = audio.currentTime;
+    const rendered = audio.currentTime;
+    let heard = rendered - outputLatency;
     const stamp = audio.getOutputTimestamp ? audio.getOutputTimestamp() : null;
-    if (stamp && stamp.performanceTime > 0 && stamp.contextTime > 0) {
-      heard = Math.min(heard,
-        stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000);
+    if (stamp && stamp.performanceTime > stoppedAt && stamp.contextTime > 0) {
+      const now = stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
+      if (now <= rendered) {
+        heard = now;
+        outputLatency = rendered - now;
+      }
     }
     const ms = Math.max(0, Math.floor((heard - t0) * 1000));
     lastClockMs = Math.max(lastClockMs, ms);
-    lastRenderedMs = (audio.currentTime - t0) * 1000;
+    lastRenderedMs = (rendered - t0) * 1000;
     return lastClockMs;
   }
 
@@ -228,7 +236,12 @@
     clickedAt = performance.now();
     $('title').hidden = true;
     $('closing').hidden = true;
-    if (!audio) audio = new AudioContext({ sampleRate: rate, latencyHint: 'interactive' });
+    if (!audio) {
+      audio = new AudioContext({ sampleRate: rate, latencyHint: 'interactive' });
+      audio.addEventListener('statechange', () => {
+        if (audio.state !== 'running') stoppedAt = performance.now();
+      });
+    }
     // Without a sound output (a machine with no sound device) the context never runs, and
     // the demo's clock with it: say so rather than wait on a black page.
     const resumed = await Promise.race([audio.resume().then(() => true),

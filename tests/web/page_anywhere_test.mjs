@@ -205,6 +205,19 @@ test('hidden, the page pauses with its music and goes on in step when shown; so 
       () => cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } })],
     ['audio suspended 3 s', () => tab.evaluate(() => window.veskarra.audioContext().suspend()),
       () => tab.evaluate(() => window.veskarra.audioContext().resume())],
+    // A browser that renews the output's timestamp late after a resume: for the first
+    // frames it still gives the last one from before the pause.
+    ['audio suspended 3 s, the output timestamp renewed late', () => tab.evaluate(() => {
+      const audio = window.veskarra.audioContext();
+      window.staleStamp = audio.getOutputTimestamp();
+      return audio.suspend();
+    }), () => tab.evaluate(() => {
+      const audio = window.veskarra.audioContext();
+      const renewedAt = performance.now() + 100;
+      audio.getOutputTimestamp = () => (performance.now() < renewedAt ? window.staleStamp
+        : AudioContext.prototype.getOutputTimestamp.call(audio));
+      return audio.resume();
+    })],
   ]) {
     await pause();
     await tab.waitForFunction(() => window.veskarra.audioState() === 'suspended', { timeout: 5000 });

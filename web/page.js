@@ -32,6 +32,7 @@
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('screen');
+  const screenContext = canvas.getContext('2d', { alpha: false });
   const startButton = $('start');
   const progress = $('progress');
   const params = new URLSearchParams(location.search);
@@ -39,7 +40,7 @@
 
   // What the tests read: the page's state and its measurements.
   const page = {
-    state: 'loading',       // loading, ready, running, ended, shown, failed
+    state: 'loading',       // loading, ready, running, blocked, ended, shown, failed
     frames: 0,              // frames shown since the last start
     clickToFirstFrameMs: null,
     syncOffsetsMs: [],      // per buffer: its rows' stamp base minus its scheduled time
@@ -217,6 +218,14 @@
     frameStartedAt = performance.now();
   }
 
+  // The program's work frame onto the canvas, straight from its memory (R, G, B, A bytes,
+  // as many pixels as the canvas has): the stylesheet scales it with sharp pixels.
+  function putFrame(pixels) {
+    const size = canvas.width * canvas.height * 4;
+    const bytes = new Uint8ClampedArray(Module.HEAPU8.buffer, pixels, size);
+    screenContext.putImageData(new ImageData(bytes, canvas.width, canvas.height), 0, 0);
+  }
+
   function frameShown() {
     if (page.state !== 'running') return;
     page.frameCostsMs.push(performance.now() - frameStartedAt);
@@ -230,12 +239,17 @@
     document.body.classList.remove('running');
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     $('closing').hidden = false;
+    $('again').focus();
   }
 
-  async function start() {
+  async function startOnce() {
+    // A start from no click or key of the viewer's (a script's click, a key the browser
+    // does not count) may not start the sound: the browser's autoplay policy.
+    const gesture = !navigator.userActivation || navigator.userActivation.isActive;
     clickedAt = performance.now();
     $('title').hidden = true;
     $('closing').hidden = true;
+    $('failure').hidden = true;
     if (!audio) {
       audio = new AudioContext({ sampleRate: rate, latencyHint: 'interactive' });
       audio.addEventListener('statechange', () => {
@@ -246,6 +260,15 @@
     // the demo's clock with it: say so rather than wait on a black page.
     const resumed = await Promise.race([audio.resume().then(() => true),
       new Promise((resolve) => setTimeout(() => resolve(false), 3000))]);
+    if (!resumed && !gesture) {
+      // The next click or key on the page is the viewer's: it starts the demo.
+      page.state = 'blocked';
+      const failure = $('failure');
+      failure.textContent = 'The browser held the sound back until you click or press a key ' +
+        'on the page (its autoplay policy): click or press a key to start.';
+      failure.hidden = false;
+      return;
+    }
     if (!resumed) {
       fail('The demo could not start: the browser plays no sound here (no sound output).');
       return;
@@ -258,6 +281,19 @@
     page.state = 'running';
     document.body.classList.add('running');
     if (Module._web_start() !== 0) fail('The demo could not be started.');
+  }
+
+  // One start at a time: a second click or key while the sound is being asked for is not
+  // a second start.
+  let starting = false;
+  async function start() {
+    if (starting) return;
+    starting = true;
+    try {
+      await startOnce();
+    } finally {
+      starting = false;
+    }
   }
 
   // Full screen; on a phone in landscape, where the browser lets the page hold it.
@@ -358,6 +394,7 @@
       preMainLoop: beforeFrame,
       veskarraClock: clockMs,
       veskarraAudio: deviceRunning,
+      veskarraPut: putFrame,
       veskarraFrame: frameShown,
       veskarraEnded: ended,
     };
@@ -418,11 +455,26 @@
   // Every touch comes here, the picture's too.
   document.addEventListener('touchstart', () => { if (!page.touch) useTouch(); },
     { passive: true });
-  document.addEventListener('keydown', (event) => {
+  // The keys reach SDL, which cancels every key it sees, only while the demo runs: before
+  // and after, they are the page's, and Enter or Space presses the focused Start or "play
+  // again". F toggles full screen at any time.
+  window.addEventListener('keydown', (event) => {
     if (event.code === 'KeyF' && !event.repeat) toggleFullScreen();
-    // Space would scroll or press a focused button; the demo reads it through SDL.
-    if (event.code === 'Space' && page.state === 'running') event.preventDefault();
-  });
+    if (page.state === 'running') {
+      // Space would scroll or press a focused button; the demo reads it through SDL.
+      if (event.code === 'Space') event.preventDefault();
+      return;
+    }
+    event.stopPropagation();
+    // Escape does not count as the viewer's gesture for the browser.
+    if (page.state === 'blocked' && event.code !== 'KeyF' && event.code !== 'Escape') start();
+  }, true);
+  for (const type of ['keyup', 'keypress']) {
+    window.addEventListener(type, (event) => {
+      if (page.state !== 'running') event.stopPropagation();
+    }, true);
+  }
+  document.addEventListener('pointerup', () => { if (page.state === 'blocked') start(); });
   document.addEventListener('visibilitychange', () => pauseWithPage(document.hidden));
   document.addEventListener('freeze', () => pauseWithPage(true));
   document.addEventListener('resume', () => pauseWithPage(document.hidden));

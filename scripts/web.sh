@@ -24,7 +24,7 @@ site=build-web/site
 mkdir -p "$site"
 build/tools/web/veskarra-pack data build-web/veskarra.pack
 gzip -9 -n -c build-web/veskarra.pack > "$site/veskarra.pack.gz"
-cp web/index.html web/page.js web/page.css build-web/veskarra.js build-web/veskarra.wasm "$site/"
+cp web/index.html web/*.js web/page.css build-web/veskarra.js build-web/veskarra.wasm "$site/"
 # The wasm build's full-run test starts from the same packed assets.
 mkdir -p build-web/full_run
 cp build-web/veskarra.pack build-web/full_run/packed.bin

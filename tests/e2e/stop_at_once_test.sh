@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # When SIGINT or SIGTERM end the demo at once, by their default action, instead of after the
-# frame: during start-up, while loading is held up on a slow data file (hold_open.c stands
+# frame: during start-up, while loading is held up on a slow data file (hold_open.cpp stands
 # in for the slow disk), the first one does, and nothing is shown; while the demo is stuck
 # (its X server stopped with SIGSTOP, so no frame can end), the first one waits for the
 # frame as ever, and a second one does.
 source "$(dirname "$0")/common.sh" "$@"
-gcc -shared -fPIC -o "$scratch/hold_open.so" "$e2e_dir/hold_open.c" -ldl ||
+g++ -shared -fPIC -o "$scratch/hold_open.so" "$e2e_dir/hold_open.cpp" -ldl ||
   fail "cannot build the open hold"
 start_xvfb
 

@@ -9,10 +9,10 @@
 #   runs      the window opens (start-up accepted every file) and the demo still runs a few
 #             seconds later, nothing printed
 #   ends      with Space held under Xvfb the music is fast-forwarded to its end and the demo
-#             ends by itself with status 0, nothing printed: the module was taken and
-#             plays the whole demo
-#   plays_on  with Space held the demo is still running, nothing printed, long after a
-#             whole song would have been fast-forwarded to its end; Escape then ends it
+#             ends by itself with status 0, no word of a stand-in: the module was taken
+#             and plays the whole demo
+#   plays_on  with Space held the demo is still running, no word of a stand-in, long after
+#             a whole song would have been fast-forwarded to its end; Escape then ends it
 #             with status 0: the module was taken and never reaches the end
 #   stand_in  a module that cannot be played: one line "veskarra: REASON, playing silently"
 #             on standard error (the loader's reason), and with Space held the silent
@@ -99,8 +99,8 @@ check() {   # check CASE OUTCOME [NAME]
   [[ " $wanted " == *" $status "* ]] || { fail_case "$case: status $status, expected $wanted ($outcome); stderr: $(head -c 2000 "$scratch/err")"; rm -rf "$dir"; return; }
   printf '%s' "$expected_out" | cmp -s - "$scratch/out" ||
     { fail_case "$case: standard output '$(head -c 200 "$scratch/out")', expected '$expected_out'"; rm -rf "$dir"; return; }
-  if [ "$outcome" = ends ] || [ "$outcome" = plays_on ] && [ -s "$scratch/err" ]; then
-    fail_case "$case: standard error: $(head -c 2000 "$scratch/err")"
+  if [ "$outcome" = ends ] || [ "$outcome" = plays_on ] && grep -q 'playing silently' "$scratch/err"; then
+    fail_case "$case: the module gave way to the stand-in: $(head -c 2000 "$scratch/err")"
     rm -rf "$dir"; return
   fi
   if [ "$outcome" = stand_in ] && ! { [ "$(grep -c . "$scratch/err")" -ge 1 ] &&

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include "demo/demo_data.h"
+#include "demo/frame_loop.h"
 #include "demo_render.h"
 #include "frame_image.h"
+#include "module_render.h"
 #include "output_file.h"
 #include "player/position_clock.h"
 #include "progress.h"
@@ -101,6 +103,17 @@ bool range_over(const capture_options& o, int32_t position, uint32_t now)
     return false;
 }
 
+// Whether the song has come back short of where the range needs the position to go (its
+// start, its end, or the demo's own end): the run would otherwise never end.
+bool range_unreachable(const capture_options& o, const song_repeat_watch& song, bool started)
+{
+    if (!started && o.has_from_position && song.never_reaches(o.from_position))
+        return true;
+    if (o.has_to_ms)
+        return false;
+    return song.never_reaches((o.has_to_position ? o.to_position : last_position) + 1);
+}
+
 }   // namespace
 
 int report_failure(const std::string& text)
@@ -149,6 +162,7 @@ int run_render(const capture_options& o)
         out.encoder_open = true;
         out.video_open = false;   // the encoder owns it now
     }
+    const song_repeat_watch song;
 
     progress_meter meter;
     progress_start(meter, o.quiet);
@@ -168,6 +182,10 @@ int run_render(const capture_options& o)
         position = music_position();
         if (range_over(o, position, now))
             break;
+        if (range_unreachable(o, song, started)) {
+            progress_end(meter, position, written, now);
+            return fail(out, song.repeat_text() + ", so the range asked for never ends");
+        }
         if (!started && range_started(o, position, now)) {
             started = true;
             if (tape_begin(session.tape, frame_first_sample(k, o.fps), error) != 0)
@@ -180,7 +198,7 @@ int run_render(const capture_options& o)
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame_%06llu.png", (unsigned long long)k);
                 if (write_png(out.frames.staging + name, image, error) != 0)
-                    return fail(out, error);
+                    return fail(out, folder_write_error(out.frames, error));
             }
             if (!o.video.empty() && encoder_write(out.encoder, image, error) != 0)
                 return fail(out, error);
@@ -206,6 +224,8 @@ int run_render(const capture_options& o)
             return fail(out, error);
         out.video = out.encoder.out;   // the complete MP4, published with the others
         out.video_open = true;
+        if (access(out.video.part.c_str(), F_OK) != 0)
+            return fail(out, "cannot create " + o.video + ": the encoder wrote nothing");
     }
     if (publish_all(out, error) != 0)
         return fail(out, error);

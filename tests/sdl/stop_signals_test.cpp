@@ -12,12 +12,30 @@ namespace {
 
 constexpr int played_on = 7;   // the child's status when it got past every signal
 
-// How the child running `body` ended: its status, or 128 + the signal that ended it.
-int run_child(void (*body)())
+struct Case {
+    const char* what;
+    bool frames_run;       // stop_after_frame called before the signals
+    int first, second;     // signals raised in turn (0: none)
+    bool ends_by_signal;   // end_by_stop_signal called after them
+    int ended;             // how the child ended: its status, or 128 + the signal
+};
+
+// Runs the case in a child process; how the child ended.
+int run_child(const Case& c)
 {
     const pid_t pid = fork();
     if (pid == 0) {
-        body();
+        catch_stop_signals();
+        if (c.frames_run)
+            stop_after_frame();
+        for (const int signal : {c.first, c.second})
+            if (signal != 0)
+                std::raise(signal);
+        // A signal recorded and nothing more: it is the one the frame loop reads.
+        if (c.frames_run && stop_signal() != c.first)
+            _exit(1);
+        if (c.ends_by_signal)
+            end_by_stop_signal();
         _exit(played_on);
     }
     int status = 0;
@@ -27,55 +45,17 @@ int run_child(void (*body)())
 
 TEST(stop_signals, end_at_once_while_starting_and_for_a_second_signal)
 {
-    struct Case {
-        const char* what;
-        void (*body)();
-        int ended;
-    };
     const Case cases[] = {
-        {"TERM while starting up",
-         [] {
-             catch_stop_signals();
-             std::raise(SIGTERM);
-         },
-         128 + SIGTERM},
-        {"INT once the frames run: recorded, the program goes on",
-         [] {
-             catch_stop_signals();
-             stop_after_frame();
-             std::raise(SIGINT);
-             if (stop_signal() != SIGINT)
-                 _exit(1);
-         },
+        {"TERM while starting up", false, SIGTERM, 0, false, 128 + SIGTERM},
+        {"INT once the frames run: recorded, the program goes on", true, SIGINT, 0, false,
          played_on},
-        {"INT, then the orderly end by that signal",
-         [] {
-             catch_stop_signals();
-             stop_after_frame();
-             std::raise(SIGINT);
-             end_by_stop_signal();
-         },
-         128 + SIGINT},
-        {"INT, then TERM before the frame ends",
-         [] {
-             catch_stop_signals();
-             stop_after_frame();
-             std::raise(SIGINT);
-             std::raise(SIGTERM);
-         },
-         128 + SIGTERM},
-        {"TERM, then TERM again",
-         [] {
-             catch_stop_signals();
-             stop_after_frame();
-             std::raise(SIGTERM);
-             std::raise(SIGTERM);
-         },
-         128 + SIGTERM},
-        {"no signal: the end returns", [] { end_by_stop_signal(); }, played_on},
+        {"INT, then the orderly end by that signal", true, SIGINT, 0, true, 128 + SIGINT},
+        {"INT, then TERM before the frame ends", true, SIGINT, SIGTERM, false, 128 + SIGTERM},
+        {"TERM, then TERM again", true, SIGTERM, SIGTERM, false, 128 + SIGTERM},
+        {"no signal: the end returns", true, 0, 0, true, played_on},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.ended, run_child(c.body)) << c.what;
+        EXPECT_EQ(c.ended, run_child(c)) << c.what;
 }
 
 }   // namespace

@@ -15,13 +15,9 @@ scripts/install-deps.sh
 export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+scripts/configure.sh build
 cmake --build build -j"$jobs" --target data veskarra-pack run_digest veskarra-capture
-# The wasm tests run under the machine's node as it is (the toolchain's default adds
-# options this node no longer has).
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVESKARRA_CORE_ONLY=ON \
-  -DVESKARRA_NATIVE_BUILD="$PWD/build" -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
-  > /dev/null
+scripts/configure.sh build-web
 cmake --build build-web -j"$jobs" --target veskarra_web
 
 site=build-web/site

@@ -14,8 +14,6 @@
 #include "demo/reset.h"
 #include "demo/startup.h"
 #include "demo/virtual_run.h"
-#include "fx/halftone.h"
-#include "fx/rects.h"
 #include "gfx/canvas_pixels.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
@@ -44,8 +42,6 @@ int load_from_packed()
 {
     if (!page.packed || read_packed_assets(page.packed, size_t(page.packed_size)) != 0)
         return -1;
-    build_dot_kernel(frame_width, frame_height);
-    build_effect_tables();
     return 0;
 }
 
@@ -131,17 +127,9 @@ EMSCRIPTEN_KEEPALIVE int web_show_frame_at(uint32_t ms)
         return -1;
     demo_reset_state();
     static virtual_run run;
-    if (load_from_packed() != 0 || virtual_run_start(run) != 0)
+    if (load_from_packed() != 0 || virtual_run_start(run) != 0 ||
+        virtual_run_play_until(run, 60, ms, virtual_play_steps()) != 0)
         return -1;
-    for (uint64_t k = 0;; ++k) {
-        const uint32_t now = virtual_frame_ms(k, 60) < ms ? virtual_frame_ms(k, 60) : ms;
-        virtual_run_audio_until(run, now, nullptr, nullptr);
-        virtual_run_frame(run, now);
-        if (now == ms)
-            break;
-        if (run.state.quit_after_frame)
-            return -1;
-    }
     present();
     return 0;
 }

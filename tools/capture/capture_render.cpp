@@ -247,26 +247,37 @@ int run_frame_at(const capture_options& o)
     if (demo_start(session, o.data_dir.c_str(), error) != 0)
         return report_failure(error);
     // The history up to the asked time is the video's, then one frame at exactly that time.
-    progress_meter meter;
-    progress_start(meter, o.quiet);
-    for (uint64_t k = 0;; ++k) {
+    struct frame_at_play {
+        demo_session& session;
+        progress_meter meter;
+        std::string& error;
+        uint32_t now;
+        bool failed;   // interrupted, or the sound could not be kept
+    } play{session, {}, error, 0, false};
+    progress_start(play.meter, o.quiet);
+    virtual_play_steps steps;
+    steps.user = &play;
+    steps.audio_until = [](virtual_run&, uint32_t now, void* user) {
+        frame_at_play& p = *static_cast<frame_at_play*>(user);
         if (capture_interrupted)
-            return report_failure(interrupted_text);
-        const uint32_t now =
-            virtual_frame_ms(k, o.fps) < o.frame_at_ms ? virtual_frame_ms(k, o.fps) : o.frame_at_ms;
-        if (demo_audio_until(session, now, error) != 0)
+            p.error = interrupted_text;
+        p.failed = capture_interrupted || demo_audio_until(p.session, now, p.error) != 0;
+        return !p.failed;
+    };
+    steps.frame_done = [](uint32_t now, void* user) {
+        frame_at_play& p = *static_cast<frame_at_play*>(user);
+        p.now = now;
+        progress_show(p.meter, music_position(), 0, now, false);
+        return true;
+    };
+    if (virtual_run_play_until(session.run, o.fps, o.frame_at_ms, steps) != 0) {
+        if (play.failed)
             return report_failure(error);
-        virtual_run_frame(session.run, now);
-        progress_show(meter, music_position(), 0, now, false);
-        if (now == o.frame_at_ms)
-            break;
-        if (session.run.state.quit_after_frame) {
-            progress_end(meter, music_position(), 0, now);
-            return report_failure("the demo ends at " + std::to_string(now) +
-                                  " ms, before the time asked for");
-        }
+        progress_end(play.meter, music_position(), 0, play.now);
+        return report_failure("the demo ends at " + std::to_string(play.now) +
+                              " ms, before the time asked for");
     }
-    progress_end(meter, music_position(), 1, o.frame_at_ms);
+    progress_end(play.meter, music_position(), 1, o.frame_at_ms);
     static rgb_image image;
     frame_picture(o, image);
     output_file png;

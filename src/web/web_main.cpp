@@ -19,7 +19,7 @@
 #include "gfx/canvas_pixels.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
-#include "sdl/sdl_frame.h"
+#include "sdl/shared_sdl_frame.h"
 #include "web/web_host.h"
 
 namespace {

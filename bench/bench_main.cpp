@@ -19,13 +19,10 @@
 #include "bench_clock.h"
 #include "demo/assets.h"
 #include "demo/demo_data.h"
-#include "demo/frame_loop.h"
 #include "demo/startup.h"
 #include "demo/timeline.h"
 #include "demo/virtual_run.h"
 #include "demo/whole_run.h"
-#include "fx/halftone.h"
-#include "fx/rects.h"
 #include "gfx/presentation.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
@@ -91,8 +88,7 @@ int run_startup_parts(startup_result& r)
     if (load_model("data/gun.bare") != 0)
         return 1;
     const int64_t t2 = bench_cpu_ns();
-    build_dot_kernel(frame_width, frame_height);
-    build_effect_tables();
+    build_start_tables();
     const int64_t t3 = bench_cpu_ns();
     if (load_module("data/trevakul_4.mod") != 0)
         return 1;
@@ -151,8 +147,9 @@ struct scene_result {
 int scene_fps = 60;
 
 // One whole run of the demo at scene_fps on the virtual clock. Only the frame iteration is
-// timed (scene, overlays, grain); the audio buffers due before each frame are rendered
-// between the timed stretches.
+// timed: the demo's own frame step (virtual_run_frame: position, scene, overlays, grain;
+// fast-forward is off, so it does nothing); the audio buffers due before each frame are
+// rendered between the timed stretches.
 int run_scenes(scene_result& r)
 {
     if (bench_load() != 0)
@@ -168,11 +165,9 @@ int run_scenes(scene_result& r)
     for (;; ++k) {
         const uint32_t ms = virtual_frame_ms(k, scene_fps);
         virtual_run_audio_until(run, ms, nullptr, nullptr);
-        virtual_ticks = ms;
         const int64_t w0 = bench_now_ns();
         const int64_t t0 = bench_cpu_ns();
-        frame_draw_scene(run.state);
-        frame_finish(run.state);
+        virtual_run_frame(run, ms);
         const int64_t t1 = bench_cpu_ns();
         const int64_t w1 = bench_now_ns();
         const int s = scene_at(uint32_t(music_position()));
@@ -388,10 +383,8 @@ int bench_count(int fps)
     for (uint64_t k = 0;; ++k) {
         const uint32_t ms = virtual_frame_ms(k, fps);
         virtual_run_audio_until(run, ms, nullptr, nullptr);
-        virtual_ticks = ms;
         CALLGRIND_TOGGLE_COLLECT;
-        frame_draw_scene(run.state);
-        frame_finish(run.state);
+        virtual_run_frame(run, ms);
         CALLGRIND_TOGGLE_COLLECT;
         const int s = scene_at(uint32_t(music_position()));
         if (s != current) {

@@ -4,6 +4,9 @@
 // hit a row). Never a test; bench/module_bench.sh runs it natively and under callgrind.
 //   veskarra-bench-module time [seconds] [runs]   CPU time, real stream and null stream
 //   veskarra-bench-module play CHANNELS [seconds] one render to count under callgrind
+//   veskarra-bench-module song FILE ORDERS        writes the 4-channel module as a file whose
+//                                                 song is ORDERS entries long, for the
+//                                                 capture tool's module mode
 // Both print the FNV-1a digest of the sound, so before and after can be compared.
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +28,11 @@ namespace {
 
 constexpr int sample_count = 6;
 
-// Builds a module of `channels` channels ("M.K." or "8CHN"), 4 patterns played in order.
+// Builds a module of `channels` channels ("M.K." or "8CHN"), 4 patterns played in order
+// over `orders` order entries (7.68 s each).
 // Samples 1-5 are looped (loops of 64 to 3000 bytes, some starting inside the sample);
 // sample 6 is a one-shot hit.
-std::vector<uint8_t> make_bench_module(int channels)
+std::vector<uint8_t> make_bench_module(int channels, int orders = 4)
 {
     const int patterns = 4;
     const int loop_words[sample_count] = {32, 250, 1500, 700, 96, 0};
@@ -57,9 +61,9 @@ std::vector<uint8_t> make_bench_module(int channels)
             m[at++] = uint8_t(s == 5 ? int8_t(noise >> 24) : int8_t(saw));
         }
     }
-    m[950] = uint8_t(patterns);
-    for (int p = 0; p < patterns; ++p)
-        m[952 + size_t(p)] = uint8_t(p);
+    m[950] = uint8_t(orders);
+    for (int k = 0; k < orders; ++k)
+        m[952 + size_t(k)] = uint8_t(k % patterns);
     std::memcpy(&m[1080], channels == 4 ? "M.K." : "8CHN", 4);
     static const int periods[] = {856, 678, 570, 453, 428, 339, 285, 226, 214, 170, 143, 113};
     for (int p = 0; p < patterns; ++p)
@@ -157,6 +161,23 @@ int bench_play(int channels, int seconds)
     return 0;
 }
 
+int bench_song(const char* path, int orders)
+{
+    if (orders < 1 || orders > 128) {
+        std::fprintf(stderr, "veskarra-bench-module: 1 to 128 order entries\n");
+        return 2;
+    }
+    const std::vector<uint8_t> image = make_bench_module(4, orders);
+    std::FILE* file = std::fopen(path, "wb");
+    const size_t size = image.size() - 1024;
+    const bool written = file && std::fwrite(image.data(), 1, size, file) == size;
+    if (!file || std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "veskarra-bench-module: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -166,7 +187,10 @@ int main(int argc, char** argv)
         return bench_time(argc > 2 ? std::atoi(argv[2]) : 120, argc > 3 ? std::atoi(argv[3]) : 5);
     if (std::strcmp(mode, "play") == 0 && argc > 2)
         return bench_play(std::atoi(argv[2]), argc > 3 ? std::atoi(argv[3]) : 20);
+    if (std::strcmp(mode, "song") == 0 && argc > 3)
+        return bench_song(argv[2], std::atoi(argv[3]));
     std::fprintf(stderr, "usage: veskarra-bench-module time [seconds] [runs]\n"
-                         "       veskarra-bench-module play 4|8 [seconds]\n");
+                         "       veskarra-bench-module play 4|8 [seconds]\n"
+                         "       veskarra-bench-module song FILE ORDERS\n");
     return 2;
 }

@@ -7,9 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=0
-[ "${1:-}" = "--quick" ] && quick=1
+case "$*" in
+  "") ;;
+  --quick) quick=1 ;;
+  *) echo "usage: scripts/bench.sh [--quick]" >&2; exit 2 ;;
+esac
 scripts/install-deps.sh
-cmake -S . -B build > /dev/null
+scripts/configure.sh build
 cmake --build build -j"$(nproc)" --target veskarra veskarra-bench data > /dev/null
 bench=build/bench/veskarra-bench
 runs=5; count_fps=20

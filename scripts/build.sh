@@ -8,11 +8,11 @@ cd "$(dirname "$0")/.."
 case ${1:-} in
   --demo-only)
     scripts/install-deps.sh run
-    cmake -S . -B build-demo -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKARRA_DEMO_ONLY=ON > /dev/null
+    scripts/configure.sh build-demo
     cmake --build build-demo -j"$(nproc)" --target veskarra data ;;
   "")
     scripts/install-deps.sh
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+    scripts/configure.sh build
     cmake --build build -j"$(nproc)" ;;
   *) echo "usage: scripts/build.sh [--demo-only]" >&2; exit 2 ;;
 esac

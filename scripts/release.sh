@@ -42,11 +42,8 @@ fi
 
 scripts/install-deps.sh
 jobs=$(nproc)
-# A run path of $ORIGIN/lib written as DT_RPATH rather than DT_RUNPATH: the loader then
-# also searches it for libraries that other libraries load, SDL 1.2's dlopen of SDL2
-# included, not only for the program's own.
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_BUILD_RPATH='$ORIGIN/lib' -DCMAKE_EXE_LINKER_FLAGS=-Wl,--disable-new-dtags > /dev/null
+# Its programs find their libraries in $ORIGIN/lib (scripts/configure.sh says how).
+scripts/configure.sh build-release
 cmake --build build-release -j"$jobs" --target veskarra veskarra-capture veskarra-forge > /dev/null
 
 mkdir -p dist

@@ -28,11 +28,11 @@ suite() {   # suite NAME COMMAND...: runs one suite and counts it
   if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "=== $name FAILED"; fi
 }
 
-# Configures the build folder $1 with the options that follow (the build type is the
-# default of CMakeLists.txt), builds it and runs its tests.
+# Configures the build folder $1 as scripts/configure.sh does (with the sysroot $2 for
+# build-ppc), builds it and runs its tests.
 build_and_test() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" "$@" > /dev/null &&
+  local dir=$1
+  scripts/configure.sh "$@" &&
     cmake --build "$dir" -j"$jobs" &&
     (cd "$dir" && ctest --output-on-failure -j"$jobs")
 }
@@ -46,7 +46,7 @@ if wanted powerpc; then
   sysroot_job=$!
 fi
 
-native() { build_and_test build -DVESKARRA_E2E=ON; }
+native() { build_and_test build; }
 powerpc() {
   # The full run compares its hashes with the native build's (run first), whose data/,
   # decoded pictures and offline audio the whole program's runs under qemu-ppc are held
@@ -57,15 +57,13 @@ powerpc() {
   cat "$test_tmp/sysroot.log"
   [ "$status" -eq 0 ] || return 1
   sysroot=$(cat "$test_tmp/sysroot") &&
-    build_and_test build-ppc -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
-      -DVESKARRA_FULL_RUN_DIR="$PWD/build/full_run" -DVESKARRA_PPC_SYSROOT="$sysroot" \
-      -DVESKARRA_NATIVE_BUILD="$PWD/build"
+    build_and_test build-ppc "$sysroot"
 }
 
 # AddressSanitizer + UndefinedBehaviorSanitizer: every unit test, then the real binary on
 # broken data files, then one whole capture run.
 sanitize() {
-  build_and_test build-asan -DVESKARRA_SANITIZE=address,undefined &&
+  build_and_test build-asan &&
     sanitize_bad_data &&
     sanitize_capture
 }
@@ -102,8 +100,7 @@ sanitize_capture() {
 # and the input that caused it is kept in build-fuzz/artifacts/ (named TARGET-crash-...,
 # TARGET-leak-..., TARGET-timeout-...), whose paths are printed.
 fuzz() {
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -DVESKARRA_FUZZ=ON \
-        -DVESKARRA_SANITIZE=address,undefined > /dev/null &&
+  scripts/configure.sh build-fuzz &&
     cmake --build build-fuzz -j"$jobs" --target fuzz_picture fuzz_module fuzz_model || return 1
   local scratch target status=0 artifacts=$PWD/build-fuzz/artifacts found
   scratch=$(mktemp -d) || return 1
@@ -139,7 +136,7 @@ web() {
 # plays (the main thread's fast-forward steps and the callback drive the same player), then
 # Escape. Uses the data/ the native build forged.
 tsan() {
-  cmake -S . -B build-tsan -DVESKARRA_SANITIZE=thread --log-level=WARNING &&
+  scripts/configure.sh build-tsan &&
     cmake --build build-tsan -j"$jobs" --target veskarra &&
     { [ -f data/trevakul_4.mod ] || cmake --build build-tsan -j"$jobs" --target data; } &&
     bash tests/e2e/tsan_fast_forward.sh build-tsan/veskarra "$PWD" disk "${TSAN_SECONDS:-8}"

@@ -15,20 +15,16 @@ scripts/install-deps.sh
 export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+scripts/configure.sh build
 cmake --build build -j"$jobs" --target data veskarra-pack run_digest veskarra-capture
-# The wasm tests run under the machine's node as it is (the toolchain's default adds
-# options this node no longer has).
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVESKARRA_CORE_ONLY=ON \
-  -DVESKARRA_NATIVE_BUILD="$PWD/build" -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
-  > /dev/null
+scripts/configure.sh build-web
 cmake --build build-web -j"$jobs" --target veskarra_web
 
 site=build-web/site
 mkdir -p "$site"
 build/tools/web/veskarra-pack data build-web/veskarra.pack
 gzip -9 -n -c build-web/veskarra.pack > "$site/veskarra.pack.gz"
-cp web/index.html web/page.js web/page.css build-web/veskarra.js build-web/veskarra.wasm "$site/"
+cp web/index.html web/*.js web/page.css build-web/veskarra.js build-web/veskarra.wasm "$site/"
 # The wasm build's full-run test starts from the same packed assets.
 mkdir -p build-web/full_run
 cp build-web/veskarra.pack build-web/full_run/packed.bin

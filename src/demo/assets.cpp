@@ -7,9 +7,7 @@
 #include "base/data_file.h"
 
 #include "demo/demo_data.h"
-#include "fx/halftone.h"
 #include "fx/model.h"
-#include "fx/rects.h"
 
 const char* const picture_list[16] = {
     "circle32.png",  "circle34.png",  "heart.png",         "trulgun.png",
@@ -124,7 +122,6 @@ int load_assets(const char* dir)
     char path[path_size];
     if (!data_path(path, dir, "gun.bare") || load_model(path) != 0)
         return -1;
-    build_dot_kernel(frame_width, frame_height);
-    build_effect_tables();
+    build_start_tables();
     return data_path(path, dir, "trevakul_4.mod") ? load_module(path) : -1;
 }

@@ -16,8 +16,8 @@ int load_pictures(const char* dir);
 // Reads the model file into model_data (big-endian on disk) and checks it; a file shorter
 // than model_data leaves the rest zero.
 int load_model(const char* path);
-// Start-up's loading steps in order: pictures, model, the halftone kernel and effect
-// tables, module, all from the folder `dir` ("data" for the demo).
+// Start-up's loading steps in order: pictures, model, the tables built from them
+// (build_start_tables), module, all from the folder `dir` ("data" for the demo).
 int load_assets(const char* dir);
 // Reads the module file into module_data, recording module_size.
 int load_module(const char* path);

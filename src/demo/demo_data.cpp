@@ -1,5 +1,9 @@
-// Storage of the demo's assets and frames; all start at zero.
+// Storage of the demo's assets and frames, all starting at zero, and the tables built from
+// the loaded assets.
 #include "demo/demo_data.h"
+
+#include "fx/halftone.h"
+#include "fx/rects.h"
 
 picture pictures[picture_count];
 int32_t model_data[model_data_bytes / 4];
@@ -10,3 +14,9 @@ uint32_t work_frame[frame_words];
 uint32_t scene_a[frame_words];
 uint32_t scene_b[frame_words];
 uint32_t scene_c[frame_words];
+
+void build_start_tables()
+{
+    build_dot_kernel(frame_width, frame_height);
+    build_effect_tables();
+}

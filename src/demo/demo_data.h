@@ -45,3 +45,9 @@ inline const uint32_t* picture_words(int index)
 {
     return reinterpret_cast<const uint32_t*>(pictures[index].pixels);
 }
+
+// The tables start-up builds once the pictures and the model are in: the halftone kernel
+// for a 320x240 frame and the effect tables (which also refill the mosaic records a run
+// changes). Both loaders call it (load_assets after the model, read_packed_assets at its
+// end), so whatever loaded the assets leaves a run ready to draw.
+void build_start_tables();

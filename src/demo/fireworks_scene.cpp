@@ -29,13 +29,13 @@ constexpr uint32_t fireworks_step_ms = 15;            // a step needs more than 
 void fireworks_scene(uint32_t p, int32_t now)
 {
     // The difference is unsigned, so the start value 0 is always long past.
-    if (static_cast<uint32_t>(now) - last_effect_update > fireworks_step_ms) {
+    if (static_cast<uint32_t>(now) - scene_shared.last_effect_update > fireworks_step_ms) {
         int32_t launch = 0;
         if (((p % 100) & 31) == 0)
-            launch = launch_toggle ^ 1;
+            launch = scene_shared.launch_toggle ^ 1;
         fireworks(scene_a, picture_words(pic_whitenoise), fireworks_count, launch);
-        last_effect_update = static_cast<uint32_t>(now);
-        launch_toggle = launch;
+        scene_shared.last_effect_update = static_cast<uint32_t>(now);
+        scene_shared.launch_toggle = launch;
     }
 
     std::memcpy(work_frame, scene_a, frame_bytes);

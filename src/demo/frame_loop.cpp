@@ -17,18 +17,6 @@ void frame_begin(frame_loop_state& state)
     state.now = int32_t(host_ticks());
 }
 
-void frame_scene(frame_loop_state& state)
-{
-    scene_timeline(state.now);
-    state.quit_after_frame = uint32_t(music_position()) > last_position;
-}
-
-void frame_draw_scene(frame_loop_state& state)
-{
-    frame_begin(state);
-    frame_scene(state);
-}
-
 void frame_fast_forward(frame_loop_state& state)
 {
     if (!state.fast_forward || state.now / 10 == state.last_ff_step)
@@ -58,7 +46,9 @@ bool frame_run(frame_loop_state& state, const frame_host& host)
     frame_begin(state);
     if (host.prepare_screen)
         host.prepare_screen(host.user);
-    frame_scene(state);
+    const uint32_t position = uint32_t(music_position());
+    draw_scene(position, state.now);
+    state.quit_after_frame = position > last_position;
     frame_fast_forward(state);
     if (host.take_keys)
         host.take_keys(state, host.user);

@@ -2,7 +2,8 @@
 // page, the virtual run of the capture tool, benchmarks and tests). A frame is, in order:
 //   frame_begin         the music position brought up to date, then the clock read once
 //   prepare_screen      the host readies its screen (the SDL program locks its surface)
-//   frame_scene         the scene drawn into work_frame, and the end test on the position
+//   draw_scene          the scene of the music position drawn into work_frame (the
+//                       timeline's dispatcher, demo/timeline.h), then the end test on it
 //   frame_fast_forward  a quarter second of music skipped while Space is held
 //   take_keys           the host hands over the key events that came in (frame_key)
 //   frame_finish        overlays and screen grain over work_frame
@@ -40,13 +41,9 @@ bool frame_run(frame_loop_state& state, const frame_host& host);
 constexpr int32_t key_escape = 27;
 constexpr int32_t key_space = 32;
 
-// The steps on their own, for the benchmarks and tests that time or examine one of them.
+// The steps on their own, for the tests that examine one of them.
 // frame_begin: position update, then the one clock reading of the frame.
 void frame_begin(frame_loop_state& state);
-// frame_scene: the scene into work_frame, then the end test on the position.
-void frame_scene(frame_loop_state& state);
-// frame_begin then frame_scene.
-void frame_draw_scene(frame_loop_state& state);
 // One quarter second of music rendered silently, at most once per 10 ms of `now`; holds
 // the audio lock so it never overlaps the device's own callback.
 void frame_fast_forward(frame_loop_state& state);

@@ -106,6 +106,7 @@ int read_packed_assets(const uint8_t* bytes, size_t size)
     std::memset(module_data, 0, sizeof module_data);
     std::memcpy(module_data, bytes + in.at, length);
     module_size = length;
+    build_start_tables();
     return 0;
 }
 

@@ -13,8 +13,9 @@
 // Writes the loaded pictures, model and module to `path`. 0, or -1 when it cannot.
 int write_packed_assets(const char* path);
 
-// Fills pictures, model_data, module_data and module_size from `size` bytes at `bytes`.
-// Pictures read before are freed and replaced. 0, or -1 when the image is truncated, has
+// Fills pictures, model_data, module_data and module_size from `size` bytes at `bytes`,
+// then builds the tables start-up builds from them (build_start_tables), as load_assets
+// does. Pictures read before are freed and replaced. 0, or -1 when the image is truncated, has
 // extra bytes, a picture that does not fit its role, a model that fails its check or a
 // module larger than module_data.
 int read_packed_assets(const uint8_t* bytes, size_t size);

@@ -42,26 +42,26 @@ int32_t rects_wave_offset(int32_t now)
 
 void rects_scene(int32_t now)
 {
-    if (rects_start == -1)
-        rects_start = now;
+    if (scene_shared.rects_start == -1)
+        scene_shared.rects_start = now;
     int32_t offset = rects_wave_offset(now);
-    int32_t elapsed = ms_since(now, rects_start);
+    int32_t elapsed = ms_since(now, scene_shared.rects_start);
     flying_rects(work_frame, grey_layer(), elapsed, offset);
 }
 
 void morph_scene(int32_t now)
 {
-    if (last_morph_step == -1) {
+    if (scene_shared.last_morph_step == -1) {
         // Colour the last layer of the rectangles once, with the wave at rest; from here
         // on scene_c holds pixel words.
         palette_wave(scene_a, grey_layer(), 0);
         std::memcpy(scene_c, scene_a, frame_bytes);
-        last_morph_step = now;
+        scene_shared.last_morph_step = now;
     } else {
-        int32_t since = ms_since(now, last_morph_step);
+        int32_t since = ms_since(now, scene_shared.last_morph_step);
         if (since > morph_step_ms) {
             morph_step(scene_c, picture_words(pic_stara_target));
-            last_morph_step = now;
+            scene_shared.last_morph_step = now;
         }
     }
     std::memcpy(work_frame, scene_c, frame_bytes);

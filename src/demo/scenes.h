@@ -14,14 +14,6 @@ struct scene_shared_state {
     int32_t last_morph_step = -1;      // now at the morph set-up or last step, -1 before it
 };
 extern scene_shared_state scene_shared;
-// The scenes' names for its fields.
-extern uint32_t& last_effect_update;
-extern int32_t& launch_toggle;
-extern int32_t& rects_start;
-extern int32_t& last_morph_step;
-
-// The dispatcher for an explicit position; scene_timeline passes music_position().
-void draw_scene(uint32_t p, int32_t now);
 
 // 0..299: three bands of the towers picture scrolling at three speeds.
 void parallax_scene(int32_t now);

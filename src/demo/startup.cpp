@@ -18,21 +18,11 @@ void prepare_scenes()
     build_overlay_table();
 }
 
-namespace {
-
-constexpr uint32_t song_length_offset = 950;   // in the module's header
-
-}   // namespace
-
 const char* start_music_and_scenes()
 {
+    // A song length of 0 is played as any other: its restart order entry over and over.
     const char* refused = nullptr;
-    // A song length of 0 plays one pattern over and over: the position never leaves order
-    // 0, and the demo, which ends after position 1362, would never end. Such a module gives
-    // way to the stand-in like one the loader refuses.
-    if (module_size >= module_header_size && module_data[song_length_offset] == 0)
-        refused = "song length 0, the music would never reach the end";
-    else if (!player_load(module_data, module_size, sizeof module_data))
+    if (!player_load(module_data, module_size, sizeof module_data))
         refused = pt_error;
     if (refused) {
         module_size = build_silent_module(module_data, sizeof module_data);

@@ -6,9 +6,8 @@
 void prepare_scenes();
 
 // The music's start once the player is open: the module is loaded into the player or, when
-// it cannot be played (the loader refuses it, or its song length is 0, which would never
-// let the demo end), the silent stand-in of the same length is, so the scenes still follow
-// the music clock from the first to the last; then the scene buffers are prepared, the
-// music started and the position read once. Returns null, or the reason when the stand-in
-// plays.
+// the loader refuses it, the silent stand-in of the same length is, so the scenes still
+// follow the music clock from the first to the last; then the scene buffers are prepared,
+// the music started and the position read once. Returns null, or the loader's reason when
+// the stand-in plays.
 const char* start_music_and_scenes();

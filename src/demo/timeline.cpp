@@ -6,13 +6,8 @@
 
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
-#include "player/position_clock.h"
 
 scene_shared_state scene_shared;
-uint32_t& last_effect_update = scene_shared.last_effect_update;
-int32_t& launch_toggle = scene_shared.launch_toggle;
-int32_t& rects_start = scene_shared.rects_start;
-int32_t& last_morph_step = scene_shared.last_morph_step;
 
 void scene_state_reset_state() { scene_shared = scene_shared_state{}; }
 
@@ -49,5 +44,3 @@ void draw_scene(uint32_t p, int32_t now)
         break;
     }
 }
-
-void scene_timeline(int32_t now) { draw_scene(static_cast<uint32_t>(music_position()), now); }

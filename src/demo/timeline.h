@@ -51,5 +51,7 @@ constexpr scene_id scene_at(uint32_t position)
     return scene_id(s);
 }
 
-void scene_timeline(int32_t now);
+// The dispatcher: draws the scene of music position `p` (the frame passes music_position())
+// into work_frame at clock reading `now`.
+void draw_scene(uint32_t p, int32_t now);
 void scene_state_reset_state();   // last_effect_update, launch_toggle, rects_start, last_morph_step

@@ -42,6 +42,24 @@ void virtual_run_frame(virtual_run& run, uint32_t ms)
     frame_run(run.state, frame_host());
 }
 
+int virtual_run_play_until(virtual_run& run, int fps, uint32_t ms, const virtual_play_steps& steps)
+{
+    for (uint64_t k = 0;; ++k) {
+        const uint32_t now = virtual_frame_ms(k, fps) < ms ? virtual_frame_ms(k, fps) : ms;
+        if (!steps.audio_until)
+            virtual_run_audio_until(run, now, nullptr, nullptr);
+        else if (!steps.audio_until(run, now, steps.user))
+            return -1;
+        virtual_run_frame(run, now);
+        if (steps.frame_done && !steps.frame_done(now, steps.user))
+            return -1;
+        if (now == ms)
+            return 0;
+        if (run.state.quit_after_frame)
+            return -1;
+    }
+}
+
 uint64_t virtual_buffer_ms(uint64_t j) { return j * device_buffer_frames * 1000 / output_rate; }
 
 uint32_t virtual_frame_ms(uint64_t k, int fps) { return uint32_t(k * 1000 / uint64_t(fps)); }

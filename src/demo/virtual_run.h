@@ -28,6 +28,23 @@ int virtual_run_start(virtual_run& run, const char** refused = nullptr);
 void virtual_run_audio_until(virtual_run& run, uint32_t ms, virtual_buffer_sink sink, void* user);
 // One frame at clock reading `ms`: scene, fast-forward step, overlays, grain into work_frame.
 void virtual_run_frame(virtual_run& run, uint32_t ms);
+
+// What a caller does at its two places in a play up to a time (virtual_run_play_until).
+// Each may be null; either stops the play by returning false. `user` is handed to both.
+struct virtual_play_steps {
+    // Before each frame: every device buffer due by its clock reading `ms` (null:
+    // virtual_run_audio_until with no sink).
+    bool (*audio_until)(virtual_run& run, uint32_t ms, void* user) = nullptr;
+    // After each frame, with its clock reading.
+    bool (*frame_done)(uint32_t ms, void* user) = nullptr;
+    void* user = nullptr;
+};
+
+// Plays the run from its start at `fps` frames a second up to the frame at exactly `ms`:
+// frame k at virtual_frame_ms(k, fps), clamped to `ms`, each after the buffers due by its
+// time, so the frame at `ms` has the history a recording at `fps` would have. 0 once the
+// frame at `ms` is drawn; -1 when the demo ended before it or a step stopped the play.
+int virtual_run_play_until(virtual_run& run, int fps, uint32_t ms, const virtual_play_steps& steps);
 // The time in ms at which device buffer j is requested, rounded down (64 bits: the clock
 // reading is its low 32 bits).
 uint64_t virtual_buffer_ms(uint64_t j);

@@ -19,9 +19,9 @@ constexpr uint32_t walkers_step_ms = 25;   // a step needs more than this since 
 void walkers_update(int32_t now)
 {
     // Unsigned difference: the fireworks' last update is long past at position 1200.
-    if (static_cast<uint32_t>(now) - last_effect_update > walkers_step_ms) {
+    if (static_cast<uint32_t>(now) - scene_shared.last_effect_update > walkers_step_ms) {
         crawlers(scene_b, &pictures[pic_heart]);
-        last_effect_update = static_cast<uint32_t>(now);
+        scene_shared.last_effect_update = static_cast<uint32_t>(now);
     }
 }
 

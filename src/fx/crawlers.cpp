@@ -9,11 +9,11 @@
 
 namespace {
 
-struct walkers_state {
+struct crawlers_state {
     walker walkers[walker_count] = {};
     bool crawlers_start_pending = true;
 };
-walkers_state state;
+crawlers_state state;
 
 constexpr int32_t walkers_per_call = 12;
 
@@ -93,6 +93,6 @@ void crawlers(uint32_t* target, const picture* mask)
     }
 }
 
-void crawlers_reset_state() { state = walkers_state{}; }
+void crawlers_reset_state() { state = crawlers_state{}; }
 
 walker* crawlers_walkers() { return state.walkers; }

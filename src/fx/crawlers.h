@@ -19,5 +19,5 @@ constexpr int32_t walker_count = 200;
 // leaves the walkers as they were. Never allocates.
 void crawlers(uint32_t* target, const picture* mask);
 void crawlers_reset_state();
-// The walker table (walker_count entries), for tests that set up a pattern.
+// The walker table, `walkers` (walker_count entries), for tests that set up a pattern.
 walker* crawlers_walkers();

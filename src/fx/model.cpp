@@ -72,28 +72,28 @@ void walk_edge(int64_t xa, int64_t ya, int64_t xb, int64_t yb)
 
 }   // namespace
 
-int model_check(const int32_t* model, size_t words)
+bool model_check(const int32_t* model, size_t words)
 {
     const int64_t limit_words = model_max_bytes / 4;
     const int64_t available = static_cast<int64_t>(
         words < static_cast<size_t>(limit_words) ? words : static_cast<size_t>(limit_words));
     if (available < 1)
-        return 0;
+        return false;
     const int64_t v = model[0];
     if (v < 0 || v > model_max_vertices)
-        return 0;
+        return false;
     const int64_t f_at = 1 + 3 * v;
     if (f_at >= available)
-        return 0;
+        return false;
     const int64_t f = model[f_at];
     if (f < 0 || f_at + 1 + 3 * f > available)
-        return 0;
+        return false;
     const int32_t* faces = model + f_at + 1;
     for (int64_t i = 0; i < 3 * f; i++) {
         if (faces[i] < 0 || faces[i] >= v)
-            return 0;
+            return false;
     }
-    return 1;
+    return true;
 }
 
 // Cull value (x1 - x0)(y0 - y2) + (y1 - y0)(x2 - x0) > 0 keeps counter-clockwise

@@ -41,6 +41,15 @@ constexpr module_tag_entry module_tags[] = {
 constexpr uint32_t sample_headers_offset = 20;
 constexpr uint32_t sample_name_size = 22;
 constexpr uint32_t song_length_limit = 128;
+// Read in order from the sample headers on: 31 headers of a name and 8 bytes, then the
+// fields whose offsets the header names.
+static_assert(sample_headers_offset + (max_samples - 1) * (sample_name_size + 8) ==
+                      song_length_offset &&
+                  restart_order_offset == song_length_offset + 1 &&
+                  order_list_offset == restart_order_offset + 1 &&
+                  module_tag_offset == order_list_offset + 128 &&
+                  module_header_size == module_tag_offset + 4,
+              "the header is read in the order of its offsets");
 
 // A refused module: no channels, so pt_tick does nothing, and a frozen song (speed 0) at
 // the default tempo, so the tick length derived from the tempo stays defined.

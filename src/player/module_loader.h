@@ -31,13 +31,18 @@ inline pattern_cell read_cell(const uint8_t* bytes)
 
 constexpr uint32_t last_row = 63;   // every pattern has rows 0..63
 constexpr int max_samples = 32;     // sample numbers 1..31; entry 0 stays 0
+// Where the header's fields lie: 31 sample headers from byte 20, then these.
+constexpr uint32_t song_length_offset = 950;     // 1 byte
+constexpr uint32_t restart_order_offset = 951;   // 1 byte
+constexpr uint32_t order_list_offset = 952;      // 128 bytes
+constexpr uint32_t module_tag_offset = 1080;     // 4 bytes
 constexpr uint32_t module_header_size = 1084;
 
 // Loader state. `patterns`, `song_length`, `restart_order`, `order_list` and `num_channels`
 // live in the replayer's `player`.
 extern uint8_t* pt_module;                        // start of the image; kept for playback
 extern uint32_t pt_cursor;                        // read offset into pt_module
-extern char module_tag[5];                        // tag from offset 1080 plus NUL
+extern char module_tag[5];                        // tag at module_tag_offset plus NUL
 extern uint8_t highest_pattern;                   // largest of all 128 order list entries
 extern int32_t sample_length[max_samples];        // bytes
 extern uint8_t sample_finetune[max_samples];      // 0..15, the period_table row

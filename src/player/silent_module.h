@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 
+#include "player/module_loader.h"
+
 constexpr uint32_t silent_module_orders = 14;
-constexpr uint32_t silent_module_bytes = 1084 + 4 * 256;
+constexpr uint32_t silent_module_bytes = module_header_size + 4 * 256;
 
 // Writes the stand-in at the start of `buffer` (zeroing `buffer_size` bytes first) and
 // returns its size, or 0 when the buffer is too small.

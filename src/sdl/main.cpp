@@ -1,20 +1,18 @@
 // The demo's entry: start-up (assets, screen, music, scene buffers) and the frame loop.
 #include <SDL.h>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <sys/stat.h>
 
-#include "audio/audio_format.h"
+#include <csignal>
+#include <cstdio>
+
 #include "demo/assets.h"
-#include "demo/demo_data.h"
 #include "demo/frame_loop.h"
-#include "demo/screen_mode.h"
 #include "demo/startup.h"
-#include "player/player_control.h"
 #include "sdl/display_check.h"
-#include "sdl/sdl_frame.h"
+#include "sdl/program_screen.h"
+#include "sdl/screen_mode.h"
 #include "sdl/sdl_host.h"
-#include "sdl/sdl_screen.h"
+#include "sdl/shared_sdl_frame.h"
 #include "sdl/stop_signals.h"
 
 namespace {
@@ -26,42 +24,46 @@ int fail_sdl(const char* what)
     return 1;
 }
 
-// Opens the player on the audio device. Without a usable device the music clock would
-// never move, so the player falls back to SDL's dummy driver: the demo then runs in sync,
-// silently, and says so in one line.
-void open_music()
+// Whether standard output and standard error are one file, as on a terminal.
+bool one_output()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && player_open(output_rate, device_buffer_frames))
-        return;
-    std::fprintf(stderr, "veskarra: no audio device (%s), playing silently\n", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
-        player_open(output_rate, device_buffer_frames);
+    struct stat out = {}, err = {};
+    return fstat(1, &out) == 0 && fstat(2, &err) == 0 && out.st_dev == err.st_dev &&
+           out.st_ino == err.st_ino;
+}
+
+// The path and the reason of a failed load, on standard error. A picture has said so on
+// standard output already, in its one message without a line end; where both outputs are
+// one (a terminal), this line starts on a line of its own.
+void tell_load_failure()
+{
+    if (asset_failure_printed() && one_output())
+        std::fputc('\n', stderr);
+    std::fprintf(stderr, "veskarra: cannot load %s\n", asset_failure());
 }
 
 // The screen and the red mask recorded at start-up, for the frame loop's two screen steps.
-struct program_screen {
+struct screen_state {
     SDL_Surface* surface;
     uint32_t rmask;
 };
 
 // Locked from before the scene until the doubled frame is on it; the result is not
 // examined.
-void lock_screen(void* screen) { SDL_LockSurface(static_cast<program_screen*>(screen)->surface); }
+void lock_screen(void* screen) { SDL_LockSurface(static_cast<screen_state*>(screen)->surface); }
 
-// The keys pressed on the screen; SIGINT and SIGTERM end the demo after this frame, as
-// Escape does.
-void take_keys(frame_loop_state& state, void* unused)
+// The keys pressed on the screen; a stop signal is taken as Escape, so that SIGINT and
+// SIGTERM end the demo after this frame.
+void take_keys_and_stop_signal(frame_loop_state& state, void* unused)
 {
     take_screen_keys(state, unused);
     if (stop_signal())
         frame_key(state, true, key_escape);
 }
 
-void present(void* screen)
+void convert_and_flip(void* screen)
 {
-    const program_screen& s = *static_cast<program_screen*>(screen);
+    const screen_state& s = *static_cast<screen_state*>(screen);
     show_work_frame(s.surface, s.rmask);
 }
 
@@ -69,11 +71,11 @@ void present(void* screen)
 
 int main(int argc, char** argv)
 {
+    // A message written to a closed pipe is lost, and never ends the demo.
+    std::signal(SIGPIPE, SIG_IGN);
     catch_stop_signals();
     if (load_assets("data") != 0) {
-        // A picture has said so on standard output; the model and the module say it here.
-        if (!asset_failure_printed())
-            std::fprintf(stderr, "veskarra: cannot load %s\n", asset_failure());
+        tell_load_failure();
         return 1;
     }
 
@@ -85,19 +87,21 @@ int main(int argc, char** argv)
         SDL_Quit();
         return 1;
     }
-    program_screen screen{surface, surface->format->Rmask};
+    screen_state screen{surface, surface->format->Rmask};
 
     bind_sdl_host();
-    open_music();
+    if (const char* reason = open_music())
+        std::fprintf(stderr, "veskarra: no audio device (%s), playing silently\n", reason);
     if (const char* refused = start_music_and_scenes())
         std::fprintf(stderr, "veskarra: %s, playing silently\n", refused);
 
     frame_host host;
     host.prepare_screen = lock_screen;
-    host.take_keys = take_keys;
-    host.present = present;
+    host.take_keys = take_keys_and_stop_signal;
+    host.present = convert_and_flip;
     host.user = &screen;
     frame_loop_state state;
+    stop_after_frame();
     while (frame_run(state, host)) {
     }
     SDL_Quit();

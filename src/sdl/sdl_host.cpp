@@ -1,10 +1,16 @@
-// The host seam bound to SDL 1.2: clock, audio lock, audio device and timer.
+// The host seam bound to SDL 1.2: clock, audio lock, audio device and timer; the only
+// place that starts and calls SDL's audio and timer.
 #include <SDL.h>
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "sdl/sdl_host.h"
 
+#include "audio/audio_format.h"
 #include "audio/sdl_audio.h"
+#include "player/player_control.h"
 #include "sys/host.h"
 
 namespace {
@@ -87,6 +93,19 @@ void sdl_start_timer(uint32_t interval_ms, host_timer_callback callback)
 }
 
 }   // namespace
+
+const char* open_music()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && player_open(output_rate, device_buffer_frames))
+        return nullptr;
+    static char reason[256];
+    std::snprintf(reason, sizeof reason, "%s", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+        player_open(output_rate, device_buffer_frames);
+    return reason;
+}
 
 void bind_sdl_host()
 {

@@ -2,7 +2,9 @@
 // (web_load), then either starts the demo on the page's audio schedule (web_start, one
 // frame per call of the browser's frame callback) or, in the fixed-clock mode of the
 // tests, shows the frame the demo shows at a given time on the virtual clock
-// (web_show_frame_at). Pictures reach the screen through emscripten's SDL 1.2 canvas.
+// (web_show_frame_at). The page puts the 320x240 work frame on its canvas straight from
+// the program's memory and its stylesheet scales it with sharp pixels; SDL is here only
+// for the keys.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -14,12 +16,10 @@
 #include "demo/reset.h"
 #include "demo/startup.h"
 #include "demo/virtual_run.h"
-#include "fx/halftone.h"
-#include "fx/rects.h"
 #include "gfx/canvas_pixels.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
-#include "sdl/sdl_frame.h"
+#include "sdl/shared_sdl_frame.h"
 #include "web/web_host.h"
 
 namespace {
@@ -28,13 +28,14 @@ namespace {
 struct web_page_state {
     const uint8_t* packed = nullptr;   // the packed asset image, kept to start again
     int packed_size = 0;
-    SDL_Surface* screen = nullptr;   // emscripten's canvas, 640x480, bytes R, G, B, A
-    frame_loop_state loop;           // the running demo's frame loop
+    bool keys_open = false;   // SDL's events (the keys) set up
+    frame_loop_state loop;    // the running demo's frame loop
     bool running = false;
 };
 
 web_page_state page;
 
+EM_JS(void, page_put_frame, (const uint32_t* pixels), { Module.veskarraPut(pixels); });
 EM_JS(void, page_frame_shown, (), { Module.veskarraFrame(); });
 EM_JS(void, page_demo_ended, (), { Module.veskarraEnded(); });
 
@@ -44,22 +45,20 @@ int load_from_packed()
 {
     if (!page.packed || read_packed_assets(page.packed, size_t(page.packed_size)) != 0)
         return -1;
-    build_dot_kernel(frame_width, frame_height);
-    build_effect_tables();
     return 0;
 }
 
-// The work frame onto the canvas: the canvas's byte order, doubled 2x2.
+// The work frame onto the canvas, in the canvas's byte order. Nothing is read back from
+// the canvas and nothing is copied at 640x480: the page's stylesheet doubles the picture.
 void present(void* = nullptr)
 {
     canvas_pixel_bytes(work_frame, frame_words);
-    SDL_LockSurface(page.screen);
-    flip_work_frame(page.screen);
+    page_put_frame(work_frame);
     page_frame_shown();
 }
 
 // One frame of the demo, as the Linux program's, ended by the browser's frame callback
-// instead of SDL_Flip's wait. The canvas is locked only to present.
+// instead of SDL_Flip's wait.
 void web_frame()
 {
     frame_host host;
@@ -73,14 +72,15 @@ void web_frame()
     page_demo_ended();
 }
 
-int open_canvas()
+// SDL's events, for the keys the frame loop takes. No video mode: SDL never draws.
+int open_keys()
 {
-    if (page.screen)
+    if (page.keys_open)
         return 0;
     if (SDL_Init(SDL_INIT_VIDEO) < 0)
         return -1;
-    page.screen = set_demo_mode(SDL_SWSURFACE);
-    return page.screen ? 0 : -1;
+    page.keys_open = true;
+    return 0;
 }
 
 }   // namespace
@@ -94,7 +94,7 @@ EMSCRIPTEN_KEEPALIVE int web_load(const uint8_t* packed, int size)
     page.packed = packed;
     page.packed_size = size;
     demo_reset_state();
-    return load_from_packed() == 0 && open_canvas() == 0 ? 0 : -1;
+    return load_from_packed() == 0 && open_keys() == 0 ? 0 : -1;
 }
 
 // Starts the demo from its beginning on the page's audio schedule. 0, or -1 when the
@@ -131,17 +131,9 @@ EMSCRIPTEN_KEEPALIVE int web_show_frame_at(uint32_t ms)
         return -1;
     demo_reset_state();
     static virtual_run run;
-    if (load_from_packed() != 0 || virtual_run_start(run) != 0)
+    if (load_from_packed() != 0 || virtual_run_start(run) != 0 ||
+        virtual_run_play_until(run, 60, ms, virtual_play_steps()) != 0)
         return -1;
-    for (uint64_t k = 0;; ++k) {
-        const uint32_t now = virtual_frame_ms(k, 60) < ms ? virtual_frame_ms(k, 60) : ms;
-        virtual_run_audio_until(run, now, nullptr, nullptr);
-        virtual_run_frame(run, now);
-        if (now == ms)
-            break;
-        if (run.state.quit_after_frame)
-            return -1;
-    }
     present();
     return 0;
 }

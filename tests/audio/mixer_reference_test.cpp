@@ -1,6 +1,6 @@
-// The mixer against a plain reference: the same requests and voices rendered frame by
-// frame, one voice at a time, each sample wrapped as it is added. Random voices (lengths,
-// loops reaching past the sample, one-shots, steps forward, still and backward, volumes
+// The mixer against a plain reference written from its rule: the same requests and voices
+// rendered frame by frame, one voice at a time, each sample wrapped as it is added. Random voices
+// (lengths, loops reaching past the sample, one-shots, steps forward, still and backward, volumes
 // and pannings outside the usual range, master volumes) over many stretches, with and
 // without a stream, must give the same samples and leave the same voices.
 #include "audio/mixer.h"
@@ -17,6 +17,9 @@
 namespace {
 
 // ---- the reference -----------------------------------------------------------------------
+// Written from the mixer's rule, not from its code: the play position and the step are the
+// 32.32 fixed-point numbers they stand for, added in 64 bits; a gain is the product over
+// 8064; a sample is the exact sum taken modulo 2^16. One voice at a time, frame by frame.
 
 struct reference_mixer {
     mixer_voice requests[mixer_max_channels];
@@ -37,64 +40,78 @@ reference_mixer snapshot()
     return m;
 }
 
-void reference_voice(mixer_voice& v, uint16_t* out, int frames, uint32_t left_gain,
+uint64_t fixed_point(uint32_t whole, uint32_t fraction) { return uint64_t(whole) << 32 | fraction; }
+
+// (master x volume x panning) in unsigned 32-bit arithmetic, over 128 x 63.
+uint32_t gain(int master, int volume, uint32_t panning)
+{
+    return uint32_t(master) * uint32_t(volume) * panning / 8064u;
+}
+
+// value + s x gain, modulo 2^16, as a signed 16-bit word.
+int16_t add_wrapped(int16_t value, int s, uint32_t gain)
+{
+    const int64_t exact = int64_t(value) + int64_t(s) * int64_t(gain);
+    return int16_t(uint16_t(uint64_t(exact) & 0xFFFFu));
+}
+
+void reference_voice(mixer_voice& v, int16_t* out, int frames, uint32_t left_gain,
                      uint32_t right_gain)
 {
+    uint64_t at = fixed_point(v.position, v.fraction);
+    const uint64_t step = fixed_point(v.step, v.step_fraction);
     for (int f = 0; f < frames; ++f) {
-        const uint32_t old_fraction = v.fraction;
-        v.fraction += v.step_fraction;
-        v.position += v.step + (v.fraction < old_fraction ? 1u : 0u);
-        if (v.looped) {
-            if (v.position > v.loop_end)
-                v.position = v.loop_start + 1;
-        } else if (v.position >= v.length) {
+        at += step;   // modulo 2^64: the fraction's carry goes into the whole part
+        uint32_t whole = uint32_t(at >> 32);
+        if (v.looped && whole > v.loop_end) {
+            whole = v.loop_start + 1;   // whatever the overshoot; the fraction stays
+            at = fixed_point(whole, uint32_t(at));
+        } else if (!v.looped && whole >= v.length) {
+            // Past the end of a one-shot: silent and still, this frame included.
             v.volume = 0;
             v.position = 0;
+            v.fraction = uint32_t(at);
             v.step = 0;
             v.step_fraction = 0;
             return;
         }
         if (out) {
-            const uint32_t s = uint32_t(int32_t(v.data[v.position]));
-            out[0] = uint16_t(out[0] + s * left_gain);
-            out[1] = uint16_t(out[1] + s * right_gain);
-            out += 2;
+            const int s = v.data[whole];
+            out[2 * f] = add_wrapped(out[2 * f], s, left_gain);
+            out[2 * f + 1] = add_wrapped(out[2 * f + 1], s, right_gain);
         }
     }
+    v.position = uint32_t(at >> 32);
+    v.fraction = uint32_t(at);
 }
 
 void reference_render(reference_mixer& m, int16_t* stream, int frames)
 {
     if (m.channels <= 0)
         return;
+    // Every request into its voice; position and step only when set since the last copy.
     for (int c = 0; c < m.channels; ++c) {
         mixer_voice& r = m.requests[c];
         mixer_voice& v = m.voices[c];
-        const mixer_voice before = v;
+        const uint32_t position = v.position, fraction = v.fraction;
+        const uint32_t step = v.step, step_fraction = v.step_fraction;
         v = r;
-        if (r.position_set) {
-            r.position_set = 0;
-        } else {
-            v.position = before.position;
-            v.fraction = before.fraction;
-        }
-        if (r.step_set) {
-            r.step_set = 0;
-        } else {
-            v.step = before.step;
-            v.step_fraction = before.step_fraction;
-        }
+        if (!r.position_set)
+            v.position = position, v.fraction = fraction;
+        if (!r.step_set)
+            v.step = step, v.step_fraction = step_fraction;
+        r.position_set = 0;
+        r.step_set = 0;
     }
-    const uint32_t master = uint32_t(m.master);
     for (int c = 0; c < m.channels; ++c) {
         mixer_voice& v = m.voices[c];
-        const uint32_t volume = uint32_t(v.volume);
         const uint32_t pan = uint32_t(v.panning);
-        const uint32_t left_gain = ((master * volume * pan) >> 7) / 63;
-        const uint32_t right_gain = ((master * volume * (255u - pan)) >> 7) / 63;
+        const uint32_t left_gain = gain(m.master, v.volume, pan);
+        const uint32_t right_gain = gain(m.master, v.volume, 255u - pan);
+        // A voice with no sample bytes is skipped too: nothing to read.
         if (v.length == 0 || v.volume == 0 || v.data == nullptr)
             continue;
-        reference_voice(v, reinterpret_cast<uint16_t*>(stream), frames, left_gain, right_gain);
+        reference_voice(v, stream, frames, left_gain, right_gain);
     }
 }
 

@@ -10,8 +10,8 @@ using fireworks_scene_test = scene_test;
 TEST_F(fireworks_scene_test, first_frame_updates_at_once_with_a_launch)
 {
     fireworks_scene(300, 5000);
-    EXPECT_EQ(last_effect_update, 5000u);
-    EXPECT_EQ(launch_toggle, 1);
+    EXPECT_EQ(scene_shared.last_effect_update, 5000u);
+    EXPECT_EQ(scene_shared.launch_toggle, 1);
     EXPECT_TRUE(frames_equal(work_frame, scene_a));
 }
 
@@ -30,7 +30,7 @@ TEST_F(fireworks_scene_test, updates_need_more_than_15_ms)
             fireworks_scene(301, now);
             if (frame % c.every == 0)
                 last = static_cast<uint32_t>(now);
-            EXPECT_EQ(last_effect_update, last) << "frame " << frame;
+            EXPECT_EQ(scene_shared.last_effect_update, last) << "frame " << frame;
         }
     }
 }
@@ -48,7 +48,8 @@ TEST_F(fireworks_scene_test, launch_alternates_on_rows_0_and_32_only)
     int32_t now = 9000;
     for (const auto& f : frames) {
         fireworks_scene(f.position, now);
-        EXPECT_EQ(launch_toggle, f.launch) << "position " << f.position << " at " << now;
+        EXPECT_EQ(scene_shared.launch_toggle, f.launch)
+            << "position " << f.position << " at " << now;
         now += 20;
     }
 }
@@ -57,9 +58,9 @@ TEST_F(fireworks_scene_test, launch_keeps_alternating_across_frames_without_upda
 {
     fireworks_scene(300, 1000);   // launch 1
     fireworks_scene(300, 1010);   // no update: the toggle stays
-    EXPECT_EQ(launch_toggle, 1);
+    EXPECT_EQ(scene_shared.launch_toggle, 1);
     fireworks_scene(300, 1020);   // launch 0
-    EXPECT_EQ(launch_toggle, 0);
+    EXPECT_EQ(scene_shared.launch_toggle, 0);
 }
 
 TEST_F(fireworks_scene_test, marks_appear_by_position)

@@ -231,7 +231,7 @@ TEST_F(frame_loop_test, frame_at_1362_goes_on_and_the_one_at_1363_is_the_last)
         stamp(c.position, 0);
         virtual_ticks = 1;
         frame_loop_state state;
-        frame_draw_scene(state);
+        frame_run(state, frame_host());
         ASSERT_EQ(music_position(), int32_t(c.position));
         EXPECT_EQ(state.quit_after_frame, c.last) << c.position;
     }

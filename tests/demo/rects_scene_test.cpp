@@ -38,7 +38,7 @@ TEST_F(rects_scene_test, rectangles_fly_from_the_first_frame_with_the_wave_offse
     for (const auto& f : frames) {
         SCOPED_TRACE(f.now);
         rects_scene(f.now);
-        EXPECT_EQ(rects_start, 41000);
+        EXPECT_EQ(scene_shared.rects_start, 41000);
         // No rectangle lands before 3200 ms, so the effect's own state stays as it was.
         flying_rects(expected, layer.data(), f.elapsed, f.offset);
         EXPECT_TRUE(frames_equal(work_frame, expected));
@@ -59,7 +59,7 @@ protected:
 TEST_F(morph_scene_test, first_frame_colours_the_layer_once)
 {
     morph_scene(60000);
-    EXPECT_EQ(last_morph_step, 60000);
+    EXPECT_EQ(scene_shared.last_morph_step, 60000);
     // Wave at rest: grey 0x40 in red, green and blue, alpha 0.
     EXPECT_TRUE(frame_all(scene_a, 0x00404040u));
     EXPECT_TRUE(frame_all(scene_c, 0x00404040u));
@@ -80,7 +80,7 @@ TEST_F(morph_scene_test, a_step_needs_more_than_45_ms)
     for (const auto& f : frames) {
         SCOPED_TRACE(f.now);
         morph_scene(f.now);
-        EXPECT_EQ(last_morph_step, f.last_step);
+        EXPECT_EQ(scene_shared.last_morph_step, f.last_step);
         EXPECT_TRUE(frame_all(work_frame, f.shown));
         EXPECT_TRUE(frames_equal(scene_c, work_frame));
     }

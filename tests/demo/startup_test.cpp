@@ -1,5 +1,6 @@
 // The music's start: a module the loader refuses gives way to the silent stand-in, so the
-// scenes still run from the first position to the last; a playable one is played.
+// scenes still run from the first position to the last; a playable one is played, a song
+// length of 0 too.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -56,7 +57,6 @@ TEST_F(startup_test, a_refused_module_gives_way_to_a_silent_song_that_lasts_the_
         {"empty file", {}},
         {"header cut short", cut},
         {"unknown tag", module_builder(4, "ABCD").orders({0}).build()},
-        {"song length 0", module_builder().orders({0}).song_length(0).build()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,20 +78,46 @@ TEST_F(startup_test, a_refused_module_gives_way_to_a_silent_song_that_lasts_the_
     }
 }
 
+// A playable module is played as it is, a song length of 0 too: order 0, then the restart
+// entry's pattern over and over. From entry 0 the position stays in order 0 and the demo
+// never ends; from entry 13 it reaches 1300 + 63, past the last position, and the demo ends.
 TEST_F(startup_test, a_playable_module_is_played_as_it_is)
 {
-    const std::vector<uint8_t> song = module_builder()
-                                          .orders({0})
-                                          .sample(1, sample_header{32, 0, 64, 0, 32})
-                                          .cell(0, 0, 0, 1, 428)
-                                          .build();
-    put_module(song);
-    virtual_run run;
-    const char* refused = "not called";
-    ASSERT_EQ(0, virtual_run_start(run, &refused));
-    EXPECT_EQ(nullptr, refused);
-    EXPECT_EQ(song.size(), module_size);
-    EXPECT_FALSE(play_until(run, 1000));   // sample 1's default bytes are heard
+    struct Case {
+        const char* what;
+        int song_length, restart;
+        int32_t lowest, highest;   // the position's range from 20 s to 40 s
+    };
+    const Case cases[] = {
+        {"one order entry", 1, 0, 0, 63},
+        {"song length 0, restart entry 0", 0, 0, 0, 63},
+        {"song length 0, restart entry 13", 0, 13, 1300, 1363},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::vector<uint8_t> song = module_builder()
+                                        .orders({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1})
+                                        .song_length(c.song_length)
+                                        .restart(c.restart)
+                                        .sample(1, sample_header{32, 0, 64, 0, 32})
+                                        .cell(0, 0, 0, 1, 428)
+                                        .cell(1, 0, 0, 1, 428)
+                                        .build();
+        put_module(song);
+        virtual_run run;
+        const char* refused = "not called";
+        ASSERT_EQ(0, virtual_run_start(run, &refused));
+        EXPECT_EQ(nullptr, refused);
+        EXPECT_EQ(song.size(), module_size);
+        // Sample 1's default bytes are heard again and again.
+        EXPECT_FALSE(play_until(run, 20000));
+        EXPECT_GE(music_position(), c.lowest);
+        EXPECT_LE(music_position(), c.highest);
+        EXPECT_FALSE(play_until(run, 40000));
+        EXPECT_GE(music_position(), c.lowest);
+        EXPECT_LE(music_position(), c.highest);
+    }
 }
 
 }   // namespace

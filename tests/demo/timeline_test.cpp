@@ -1,6 +1,8 @@
 // The dispatcher's boundaries (through the music position) and the parallax bands.
 #include "scene_fixture.h"
 
+#include "demo/frame_loop.h"
+
 namespace {
 
 enum class shown { parallax, fireworks, greetings, rects, morph, model, walkers, closing, unknown };
@@ -39,13 +41,13 @@ protected:
             return shown::parallax;
         if (frame_all(work_frame, 0x00C0FFEEu))
             return shown::greetings;
-        if (rects_start == now)
+        if (scene_shared.rects_start == now)
             return shown::rects;
-        if (last_morph_step == now)
+        if (scene_shared.last_morph_step == now)
             return shown::morph;
         if (frame_all(scene_a, stara_tag) && frame_all(work_frame, 0))
             return shown::model;
-        if (last_effect_update == static_cast<uint32_t>(now)) {
+        if (scene_shared.last_effect_update == static_cast<uint32_t>(now)) {
             if (frames_equal(work_frame, scene_a))
                 return shown::fireworks;
             if (frames_equal(work_frame, scene_b))
@@ -58,7 +60,7 @@ protected:
 };
 
 // Positions such as 499 (row 99) never come from the clock, so the ranges' ends are
-// given to the dispatcher directly; scene_timeline's own use of the clock follows.
+// given to the dispatcher directly; the frame's own use of the clock follows.
 TEST_F(timeline_test, each_position_range_draws_its_own_scene)
 {
     struct {
@@ -82,7 +84,9 @@ TEST_F(timeline_test, each_position_range_draws_its_own_scene)
     }
 }
 
-TEST_F(timeline_test, scene_timeline_follows_the_music_position)
+// The frame draws the scene of the position the clock reads; the scene is looked at in the
+// frame's key step, before the overlays and the grain cover it.
+TEST_F(timeline_test, the_frame_draws_the_scene_of_the_music_position)
 {
     struct {
         uint32_t position;
@@ -100,7 +104,15 @@ TEST_F(timeline_test, scene_timeline_follows_the_music_position)
         tag_pictures();
         play_to(c.position, now);
         ASSERT_EQ(music_position(), static_cast<int32_t>(c.position));
-        scene_timeline(now);
+        static uint32_t drawn[frame_words];
+        frame_host host;
+        host.take_keys = [](frame_loop_state&, void*) {
+            std::memcpy(drawn, work_frame, frame_bytes);
+        };
+        frame_loop_state state;
+        frame_run(state, host);
+        ASSERT_EQ(state.now, now);
+        std::memcpy(work_frame, drawn, frame_bytes);
         EXPECT_EQ(classify(now), c.scene);
     }
 }

@@ -16,7 +16,7 @@ TEST_F(walkers_scene_test, walkers_update_in_every_third_10_ms_frame)
         draw_scene(1250, now);
         if (frame % 3 == 0)
             last = static_cast<uint32_t>(now);
-        EXPECT_EQ(last_effect_update, last) << "frame " << frame;
+        EXPECT_EQ(scene_shared.last_effect_update, last) << "frame " << frame;
         EXPECT_TRUE(frames_equal(work_frame, scene_b));
     }
     EXPECT_EQ(at(scene_b, 214, 179), 0u);
@@ -37,7 +37,7 @@ TEST_F(walkers_scene_test, walkers_update_needs_more_than_25_ms)
             draw_scene(1340, now);
             if (frame % c.every == 0)
                 last = static_cast<uint32_t>(now);
-            EXPECT_EQ(last_effect_update, last) << "frame " << frame;
+            EXPECT_EQ(scene_shared.last_effect_update, last) << "frame " << frame;
         }
     }
 }
@@ -50,7 +50,7 @@ TEST_F(walkers_scene_test, closing_shows_noise_while_walkers_go_on_unseen)
     draw_scene(1339, 100000);
     EXPECT_TRUE(frames_equal(work_frame, scene_b));
     draw_scene(1340, 100030);
-    EXPECT_EQ(last_effect_update, 100030u);
+    EXPECT_EQ(scene_shared.last_effect_update, 100030u);
     EXPECT_EQ(at(scene_b, 213, 178), 0u) << "second walkers step";
     EXPECT_TRUE(frame_all(work_frame, 0x0D0D0D0Du)) << "stara is black: no dots";
 }

@@ -7,9 +7,7 @@
 source "$(dirname "$0")/common.sh" "$@"
 launch_demo audio disk SDL_DISKAUDIOFILE="$scratch/audio.raw"
 sleep 5
-xdotool key --window "$id" Escape
-wait_exit "$pid" 10
-[ "$exit_status" = "0" ] || fail "status after Escape: $exit_status"
+escape_demo audio 10
 bytes=$(stat -c %s "$scratch/audio.raw")
 seconds=$(( bytes / 176400 ))
 [ "$seconds" -ge 4 ] && [ "$seconds" -le 7 ] || fail "$bytes bytes of audio for about 5 s"

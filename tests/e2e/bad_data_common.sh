@@ -9,14 +9,17 @@
 #   runs      the window opens (start-up accepted every file) and the demo still runs a few
 #             seconds later, nothing printed
 #   ends      with Space held under Xvfb the music is fast-forwarded to its end and the demo
-#             ends by itself with status 0: the module was taken and plays the whole demo
+#             ends by itself with status 0, no word of a stand-in: the module was taken
+#             and plays the whole demo
+#   plays_on  with Space held the demo is still running, no word of a stand-in, long after
+#             a whole song would have been fast-forwarded to its end; Escape then ends it
+#             with status 0: the module was taken and never reaches the end
 #   stand_in  a module that cannot be played: one line "veskarra: REASON, playing silently"
-#             on standard error (the loader's reason, or a song length of 0, which would
-#             never end), and with Space held the silent stand-in song of the same length is
-#             fast-forwarded to its end and the demo ends by itself with status 0
+#             on standard error (the loader's reason), and with Space held the silent
+#             stand-in song of the same length is fast-forwarded to its end and the demo
+#             ends by itself with status 0
 # A demo still running at the deadline of ends or stand_in fails its case (status 137).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh" "$@"
-binary=$(realpath "$binary")
 break_data=$(dirname "${BASH_SOURCE[0]}")/break_data.py
 export SDL_AUDIODRIVER=dummy
 : "${BAD_DATA_SLOW:=1}"   # multiplies every deadline (scripts/test.sh passes 3 for the sanitizer build)
@@ -43,8 +46,10 @@ wait_or_kill() {   # wait_or_kill PID SECONDS: sets status, 137 when it had to b
   status=$?
 }
 
-# run_window DIR SECONDS [space]: the demo in an Xvfb window; once the window is there
-# (every asset was accepted) Space is held if asked, and the demo gets SECONDS to end.
+# run_window DIR SECONDS [space|escape]: the demo in an Xvfb window; once the window is
+# there (every asset was accepted) Space is held if asked, and the demo gets SECONDS to end;
+# with escape Space is held for SECONDS, and then Escape ends the demo, which must still be
+# running ("ended early with STATUS" otherwise).
 # Sets status; "nowindow" when the window never came and the demo had not ended either.
 run_window() {
   local pid id attempt
@@ -61,9 +66,18 @@ run_window() {
     return
   done
   [ -n "$id" ] || return
-  if [ "${3:-}" = space ]; then
+  if [ "${3:-}" != "" ]; then
     xdotool windowfocus --sync "$id" 2>/dev/null
     xdotool keydown space
+  fi
+  if [ "${3:-}" = escape ]; then
+    # Still running at the deadline: Escape must end it.
+    sleep "$2"
+    xdotool keyup space 2>/dev/null
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; status="ended early with $?"; return; }
+    xdotool key --window "$id" Escape 2>/dev/null
+    wait_or_kill "$pid" $((10 * BAD_DATA_SLOW))
+    return
   fi
   wait_or_kill "$pid" "$2"
   [ "${3:-}" = space ] && xdotool keyup space 2>/dev/null
@@ -79,13 +93,18 @@ check() {   # check CASE OUTCOME [NAME]
     refused) run_dummy "$dir" $((20 * BAD_DATA_SLOW)); wanted=1 ;;
     runs) run_window "$dir" $((3 * BAD_DATA_SLOW)); wanted=137 ;;
     ends) run_window "$dir" $((40 * BAD_DATA_SLOW)) space; wanted=0 ;;
+    plays_on) run_window "$dir" $((20 * BAD_DATA_SLOW)) escape; wanted=0 ;;
     stand_in) run_window "$dir" $((40 * BAD_DATA_SLOW)) space; wanted=0 ;;
   esac
   [[ " $wanted " == *" $status "* ]] || { fail_case "$case: status $status, expected $wanted ($outcome); stderr: $(head -c 2000 "$scratch/err")"; rm -rf "$dir"; return; }
   printf '%s' "$expected_out" | cmp -s - "$scratch/out" ||
     { fail_case "$case: standard output '$(head -c 200 "$scratch/out")', expected '$expected_out'"; rm -rf "$dir"; return; }
+  if [ "$outcome" = ends ] || [ "$outcome" = plays_on ] && grep -q 'playing silently' "$scratch/err"; then
+    fail_case "$case: the module gave way to the stand-in: $(head -c 2000 "$scratch/err")"
+    rm -rf "$dir"; return
+  fi
   if [ "$outcome" = stand_in ] && ! { [ "$(grep -c . "$scratch/err")" -ge 1 ] &&
-       grep -q -E '^veskarra: (pt_takemod error: .*|song length 0.*), playing silently$' "$scratch/err"; }; then
+       grep -q -E '^veskarra: pt_takemod error: .*, playing silently$' "$scratch/err"; }; then
     fail_case "$case: no word of the silent stand-in; stderr: $(head -c 2000 "$scratch/err")"
     rm -rf "$dir"; return
   fi

@@ -2,11 +2,11 @@
 # Broken module files through the real binary (outcomes in bad_data_common.sh).
 source "$(dirname "$0")/bad_data_common.sh" "$@"
 
-# The module: one that cannot be played (or whose song length of 0 would play its first
-# pattern for good) gives way to the silent stand-in, and the demo runs to its end all the
-# same; one that is taken plays the whole demo to its end, however odd its contents (sample
-# data past the file but inside the zeroed buffer is taken, and plays as silence). Every
-# case ends by itself.
+# The module: one that cannot be played gives way to the silent stand-in, and the demo runs
+# to its end all the same; one that is taken plays the whole demo to its end, however odd
+# its contents (sample data past the file but inside the zeroed buffer is taken, and plays
+# as silence). A song length of 0 plays order 0, then the restart entry's pattern for good:
+# from entry 0 the demo never ends, from entry 13 it passes the last position and ends.
 check mod_empty stand_in
 check mod_header_only_part stand_in
 check mod_truncated_in_patterns stand_in
@@ -15,7 +15,8 @@ check mod_song_length_200 stand_in
 check mod_unknown_tag stand_in
 check mod_tag_stop stand_in
 check mod_tag_lower_case stand_in
-check mod_song_length_0 stand_in
+check mod_song_length_0 plays_on
+check mod_song_length_0_restart_13 ends
 check mod_sample_length_lies ends
 check mod_truncated_in_samples ends
 check mod_truncated_last_byte ends

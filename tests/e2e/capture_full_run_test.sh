@@ -5,15 +5,11 @@
 # is stamped one tick later, 107420 ms; at 60 frames a second the last frame is the first
 # whose clock (k * 1000 / 60, rounded down) is past that stamp.
 # Arguments: DEMO_BINARY SOURCE_DIR (the capture binary is found beside the demo's).
-set -u
-build_dir=$(dirname "$1")
-source_dir=$2
+source "$(dirname "$0")/common.sh" "$@"
+build_dir=$(dirname "$binary")
 capture=$build_dir/tools/capture/veskarra-capture
 [ -x "$capture" ] || capture=$build_dir/veskarra-capture
-[ -x "$capture" ] || { echo "FAIL: no veskarra-capture beside $1"; exit 1; }
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+[ -x "$capture" ] || fail "no veskarra-capture beside $binary"
 
 start=$(date +%s.%N)
 "$capture" --data "$source_dir/data" --wav "$scratch/full.wav" 2> "$scratch/err.txt" ||

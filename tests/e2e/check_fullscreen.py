@@ -8,17 +8,21 @@ f = min(WIDTH / 640, HEIGHT / 480), so each work pixel is a block 2f screen pixe
   for f = 2.25), never inside a block, where a smoothing scaler draws its ramps, and all
   edges follow one rounding, so that blocks differ by at most one pixel;
 - the block centres show the opening scene (rows of the towers picture).
-Usage: check_fullscreen.py SHOT.rgb WIDTH HEIGHT TOWERS.rgb"""
+With --unscaled, f is 1: the screen is shown in the middle as it is, as classic SDL 1.2
+does where it cannot change the display's mode.
+Usage: check_fullscreen.py [--unscaled] SHOT.rgb WIDTH HEIGHT TOWERS.rgb"""
 import sys
 
 from towers_rows import check_tower_rows
 
-shot = open(sys.argv[1], "rb").read()
-W, H = int(sys.argv[2]), int(sys.argv[3])
-towers = open(sys.argv[4], "rb").read()
+unscaled = sys.argv[1] == "--unscaled"
+arguments = sys.argv[2:] if unscaled else sys.argv[1:]
+shot = open(arguments[0], "rb").read()
+W, H = int(arguments[1]), int(arguments[2])
+towers = open(arguments[3], "rb").read()
 assert len(shot) == W * H * 3, "the screenshot is not %dx%d" % (W, H)
 
-f = min(W / 640, H / 480)
+f = 1 if unscaled else min(W / 640, H / 480)
 want_w, want_h = round(640 * f), round(480 * f)
 want_left, want_top = (W - want_w) // 2, (H - want_h) // 2
 block = 2 * f

@@ -2,7 +2,7 @@
 # with a data/ folder, and checks that print what went wrong.
 # Usage in a test: source common.sh "$@"   (arguments: BINARY SOURCE_DIR)
 set -u
-binary=$1
+binary=$(realpath -m "$1")
 source_dir=$2
 e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 scratch=$(mktemp -d)
@@ -101,6 +101,27 @@ wait_exit() {
 # after row.
 screenshot() { /usr/bin/import -window "$1" -depth 8 "rgb:$2" || fail "no screenshot of window $1"; }
 
+# start_demo NAME SECONDS COMMAND...: runs COMMAND (the demo, with its environment) in the
+# background, its output going to $scratch/out and $scratch/err, and waits up to SECONDS for
+# its window named Veskarra. Sets pid and id.
+start_demo() {
+  local name=$1 seconds=$2
+  shift 2
+  "$@" > "$scratch/out" 2> "$scratch/err" &
+  pid=$!
+  id=$(wait_window Veskarra "$seconds")
+  [ -n "$id" ] || fail "$name: no window named Veskarra; stderr: $(cat "$scratch/err")"
+}
+
+# escape_demo NAME SECONDS: Escape in window $id ends the demo ($pid) within SECONDS with
+# status 0, nothing on standard output.
+escape_demo() {
+  xdotool key --window "$id" Escape 2> /dev/null   # the window may be gone before the key-up
+  wait_exit "$pid" "$2"
+  [ "$exit_status" = 0 ] || fail "$1: status after Escape: $exit_status; stderr: $(cat "$scratch/err")"
+  [ ! -s "$scratch/out" ] || fail "$1: standard output: $(cat "$scratch/out")"
+}
+
 # Starts the demo in a window on a fresh Xvfb display from a copy of the data, with the
 # audio driver $2 (extra environment assignments may follow), and waits for its window.
 # Sets pid and id; the demo's output goes to $scratch/out and $scratch/err.
@@ -109,11 +130,7 @@ launch_demo() {   # launch_demo NAME AUDIO_DRIVER [VAR=VALUE...]
   shift 2
   start_xvfb
   cd "$(make_workdir "$name")" || fail "no work directory"
-  env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="$driver" "$@" "$binary" -w \
-    > "$scratch/out" 2> "$scratch/err" &
-  pid=$!
-  id=$(wait_window Veskarra 20)
-  [ -n "$id" ] || fail "no window named Veskarra; stderr: $(cat "$scratch/err")"
+  start_demo "$name" 20 env SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER="$driver" "$@" "$binary" -w
 }
 
 # Builds $scratch/cursor_probe (once), which prints the cursor image as "WIDTHxHEIGHT N",
@@ -157,18 +174,13 @@ full_screen_run() {
   [ "$manager" = wm ] && start_wm
   xdotool mousemove $((w / 2)) $((h / 2))
   before=$("$scratch/cursor_probe") || fail "$name: cannot read the cursor"
-  (cd "$dir" && exec env -i DISPLAY="$DISPLAY" PATH=/usr/bin:/bin HOME="$scratch/demo_home" \
-     "$@" "$program") > "$scratch/out" 2> "$scratch/err" &
-  pid=$!
-  id=$(wait_window Veskarra 20)
-  [ -n "$id" ] || fail "$name: no window named Veskarra; stderr: $(cat "$scratch/err")"
+  start_demo "$name" 20 env -i -C "$dir" DISPLAY="$DISPLAY" PATH=/usr/bin:/bin \
+    HOME="$scratch/demo_home" "$@" "$program"
   # The first frame shown is examined: the opening scene lasts about seven seconds.
   wait_for 10 shot_lit "$w" "$h" || fail "$name: the picture never showed"
   cursor=$("$scratch/cursor_probe") || fail "$name: cannot read the cursor"
   # Ended before the picture is examined: the demo draws as fast as it can.
-  xdotool key --window "$id" Escape 2> /dev/null   # the window may be gone before the key-up
-  wait_exit "$pid" 10
-  [ "$exit_status" = 0 ] || fail "$name: status after Escape: $exit_status"
+  escape_demo "$name" 10
   [ "${before##* }" -gt 0 ] && [ "${cursor##* }" -eq 0 ] ||
     fail "$name: the cursor shows over the demo ($cursor; $before before it)"
   python3 "$e2e_dir/check_fullscreen.py" "$scratch/shot.rgb" "$w" "$h" "$scratch/towers.rgb" \

@@ -22,7 +22,5 @@ only_our_line "no such driver, ran to its end"
 
 launch_demo no_card alsa ALSA_CARD=veskarra_no_such_card
 sleep 1
-xdotool key --window "$id" Escape
-wait_exit "$pid" 20
-[ "$exit_status" = "0" ] || fail "status: $exit_status; stderr: $(cat "$scratch/err")"
+escape_demo "no ALSA card" 20
 only_our_line "no ALSA card"

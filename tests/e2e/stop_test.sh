@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How the demo ends besides its music and Escape: the window's close request is ignored;
 # SIGINT and SIGTERM end it after the current frame, by that signal (a shell's status 130
-# and 143); SIGHUP ends it by its default action. (SIGQUIT, ended by its default action
+# and 143; stop_at_once_test.sh has the cases where they end it at once); SIGHUP ends it by
+# its default action. (SIGQUIT, ended by its default action
 # too, is left out: a script's background job starts with it ignored.) Without a display it says so
 # in one line and ends with status 1 at once, unless SDL_VIDEODRIVER names a driver.
 here=$(cd "$(dirname "$0")" && pwd)
@@ -25,16 +26,18 @@ for signal in INT:130 TERM:143 HUP:129; do
   echo "ok: ${signal%:*} ends the demo with status ${signal#*:}"
 done
 
-# no_display NAME EXPECTED_LINE ENVIRONMENT...: status 1 and that line on standard error.
+# no_display NAME EXPECTED_LINE ENVIRONMENT...: status 1 and that line alone on standard
+# error, also with nothing set up for Wayland (no XDG_RUNTIME_DIR), where SDL tries it too.
 no_display() {
   local name=$1 line=$2 dir status
   shift 2
   dir=$(make_workdir "$name")
-  (cd "$dir" && env -u DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$@" \
+  (cd "$dir" && env -u DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR -u WAYLAND_DISPLAY \
+     SDL_AUDIODRIVER=dummy "$@" \
      timeout -s KILL 20 "$binary" -w > "$scratch/out" 2> "$scratch/err")
   status=$?
   [ "$status" = 1 ] || fail "$name: status $status, expected 1"
-  grep -qx "$line" "$scratch/err" || fail "$name: standard error: $(cat "$scratch/err")"
+  [ "$(cat "$scratch/err")" = "$line" ] || fail "$name: standard error: $(cat "$scratch/err")"
   [ ! -s "$scratch/out" ] || fail "$name: standard output: $(cat "$scratch/out")"
   echo "ok: $name"
 }

@@ -15,7 +15,5 @@ python3 "$e2e_dir/check_screen.py" "$scratch/shot.rgb" "$scratch/towers.rgb" ||
   fail "the screen is not the opening scene doubled"
 echo "ok: screen shows the work frame doubled"
 
-xdotool key --window "$id" Escape
-wait_exit "$pid" 10
-[ "$exit_status" = "0" ] || fail "status after Escape: $exit_status"
+escape_demo window 10
 echo "ok: Escape ends with status 0"

@@ -14,8 +14,6 @@
 #include "demo/reset.h"
 #include "demo/virtual_run.h"
 #include "demo/whole_run.h"
-#include "fx/halftone.h"
-#include "fx/rects.h"
 #include "player/position_clock.h"
 
 namespace {
@@ -60,8 +58,6 @@ TEST(full_run, the_demo_runs_to_its_end_and_gives_the_same_bits_on_every_byte_or
         GTEST_SKIP() << "VESKARRA_FULL_RUN_DIR not set";
     const std::string packed = std::string(dir) + "/packed.bin";
     ASSERT_EQ(read_packed_assets_file(packed.c_str()), 0);
-    build_dot_kernel(frame_width, frame_height);
-    build_effect_tables();
 
     uint64_t frames = 0;
     const run_lines first = run_whole_demo(frames);
@@ -86,7 +82,6 @@ TEST(full_run, the_demo_runs_to_its_end_and_gives_the_same_bits_on_every_byte_or
     // would.
     demo_reset_state();
     ASSERT_EQ(read_packed_assets_file(packed.c_str()), 0);
-    build_effect_tables();
     uint64_t again_frames = 0;
     const std::vector<std::string> again = run_whole_demo(again_frames).lines;
     EXPECT_EQ(again.size(), lines.size());

@@ -211,7 +211,7 @@ TEST(ModelMask, draws_the_projected_counter_clockwise_faces)
     const int32_t model[] = {
         3, mx(100), my(100), 0, mx(100), my(110), 0, mx(110), my(100), 0, 2, 0, 1, 2, 0, 2, 1,
     };
-    ASSERT_EQ(1, model_check(model, sizeof model / 4));
+    ASSERT_TRUE(model_check(model, sizeof model / 4));
     guarded_frame g;
     draw_model_mask(model, g.frame());
     EXPECT_TRUE(g.guards_intact());
@@ -266,27 +266,27 @@ struct check_case {
     const char* name;
     int32_t words[16];
     size_t available;
-    int expect;
+    bool expect;
 };
 
 TEST(ModelCheck, accepts_only_models_whose_counts_and_indices_fit)
 {
     const check_case cases[] = {
-        {"one face", {3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 2}, 14, 1},
-        {"last index V - 1", {2, 0, 0, 0, 1, 0, 0, 1, 1, 1, 0}, 11, 1},
-        {"no vertices, no faces", {0, 0}, 2, 1},
-        {"vertices, no faces", {1, 5, 6, 7, 0}, 5, 1},
-        {"faces missing one word", {3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 2}, 13, 0},
-        {"face count cut off", {1, 5, 6, 7, 0}, 4, 0},
-        {"nothing read", {0, 0}, 0, 0},
-        {"index equal to V", {3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 3}, 14, 0},
-        {"negative index", {3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, -1, 1, 2}, 14, 0},
-        {"index into no vertices", {0, 1, 0, 0, 0}, 5, 0},
-        {"negative V", {-1, 0}, 2, 0},
-        {"negative F", {0, -1}, 2, 0},
-        {"huge V", {INT32_MAX, 0}, 2, 0},
-        {"huge F", {0, INT32_MAX}, 2, 0},
-        {"F = INT32_MIN", {0, INT32_MIN}, 2, 0},
+        {"one face", {3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 2}, 14, true},
+        {"last index V - 1", {2, 0, 0, 0, 1, 0, 0, 1, 1, 1, 0}, 11, true},
+        {"no vertices, no faces", {0, 0}, 2, true},
+        {"vertices, no faces", {1, 5, 6, 7, 0}, 5, true},
+        {"faces missing one word", {3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 2}, 13, false},
+        {"face count cut off", {1, 5, 6, 7, 0}, 4, false},
+        {"nothing read", {0, 0}, 0, false},
+        {"index equal to V", {3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 1, 3}, 14, false},
+        {"negative index", {3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, -1, 1, 2}, 14, false},
+        {"index into no vertices", {0, 1, 0, 0, 0}, 5, false},
+        {"negative V", {-1, 0}, 2, false},
+        {"negative F", {0, -1}, 2, false},
+        {"huge V", {INT32_MAX, 0}, 2, false},
+        {"huge F", {0, INT32_MAX}, 2, false},
+        {"F = INT32_MIN", {0, INT32_MIN}, 2, false},
     };
     for (const check_case& c : cases) {
         EXPECT_EQ(c.expect, model_check(c.words, c.available)) << c.name;
@@ -300,16 +300,16 @@ TEST(ModelCheck, refuses_more_than_10000_bytes_or_1000_vertices)
     std::memset(big, 0, sizeof big);
     big[0] = 0;
     big[1] = 0;
-    EXPECT_EQ(1, model_check(big, 3200));
+    EXPECT_TRUE(model_check(big, 3200));
     big[0] = 1;
     big[4] = 832;   // 8 + 12 * (1 + 832) = 10004 bytes
-    EXPECT_EQ(0, model_check(big, 3200));
+    EXPECT_FALSE(model_check(big, 3200));
     big[4] = 831;   // 9992 bytes
-    EXPECT_EQ(1, model_check(big, 3200));
+    EXPECT_TRUE(model_check(big, 3200));
 
     big[0] = 1001;
     big[1 + 3 * 1001] = 0;
-    EXPECT_EQ(0, model_check(big, 3200));
+    EXPECT_FALSE(model_check(big, 3200));
 }
 
 }   // namespace

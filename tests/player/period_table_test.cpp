@@ -1,12 +1,10 @@
-// The period table and the waveforms: reference rows, the standard octaves of every
-// finetune, the C of every octave, the octave rule, and that no row ever rises.
+// The period table: reference rows, the standard octaves of every finetune, the C of every
+// octave, the octave rule, and that no row ever rises.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "base/random.h"
 #include "player/period_table.h"
-#include "player/waveforms.h"
 
 namespace {
 
@@ -124,32 +122,6 @@ TEST(period_table, indexes_past_the_last_note_stay_in_their_row)
     EXPECT_EQ(period_at(15, 98), period_table[15][84]);
     EXPECT_EQ(period_at(3, 85), period_table[3][84]);
     EXPECT_EQ(period_at(0, 36), 428);
-}
-
-TEST(waveforms, fixed_and_built_tables)
-{
-    EXPECT_EQ(sine_wave[16], 255);
-    EXPECT_EQ(sine_wave[48], -255);
-    for (int i = 0; i < 32; i++)
-        EXPECT_EQ(sine_wave[i + 32], -sine_wave[i]) << i;
-    EXPECT_EQ(square_wave[15], 0);
-    EXPECT_EQ(square_wave[16], 255);
-    EXPECT_EQ(square_wave[63], -256);
-    waveforms_reset_state();
-    EXPECT_EQ(ramp_wave[0], 0);
-    random_seed(1);
-    build_waveforms();
-    EXPECT_EQ(ramp_wave[0], 255);
-    EXPECT_EQ(ramp_wave[32], -1);
-    EXPECT_EQ(ramp_wave[63], -249);
-    random_seed(1);
-    for (int i = 0; i < 64; i++) {
-        const int expected = random_next() % 511 - 256;
-        EXPECT_EQ(random_wave[i], expected) << i;
-    }
-    EXPECT_EQ(wave_tables[1], ramp_wave);
-    EXPECT_EQ(wave_tables[3], random_wave);
-    waveforms_reset_state();
 }
 
 }   // namespace

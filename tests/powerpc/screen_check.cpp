@@ -10,7 +10,7 @@
 
 #include "demo/demo_data.h"
 #include "gfx/frame.h"
-#include "sdl/sdl_screen.h"
+#include "sdl/program_screen.h"
 
 namespace {
 

@@ -17,18 +17,11 @@ start_wm
 # The shot is taken this long after the window appears, in the opening scene before
 # the first overlay; both programs open their window when the music starts.
 seconds_in=3
-escape() {   # escape NAME: Escape ends the program with status 0 and nothing printed
-  xdotool key --window "$id" Escape
-  wait_exit "$pid" 30
-  [ "$exit_status" = "0" ] || fail "$1: status after Escape: $exit_status; stderr: $(cat "$scratch/err")"
-  [ ! -s "$scratch/out" ] || fail "$1: standard output: $(cat "$scratch/out")"
-}
-
 binary=$x86
 launch_demo x86 dummy
 sleep "$seconds_in"
 screenshot "$id" "$scratch/x86.rgb"
-escape x86
+escape_demo x86 30
 
 xdotool mousemove 400 300
 before=$("$scratch/cursor_probe") || fail "cannot read the cursor"
@@ -61,5 +54,5 @@ for shot in 1 2 3; do
 done
 [ -n "$matched" ] || fail "the powerpc screen differs from the x86 screen"
 echo "ok: the screen is the x86 program's (shot $matched)"
-escape powerpc
+escape_demo powerpc 30
 echo "ok: Escape ends with status 0"

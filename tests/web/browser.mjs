@@ -32,14 +32,16 @@ export async function serve(folder) {
   return { origin: `http://127.0.0.1:${server.address().port}`, close: () => server.close() };
 }
 
-export function launch(profile) {
+// Chromium on the profile folder `profile`. Sound plays without a gesture unless `autoplay`
+// names another of the browser's autoplay policies.
+export function launch(profile, autoplay = 'no-user-gesture-required') {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--autoplay-policy=no-user-gesture-required'],
+      `--autoplay-policy=${autoplay}`],
   });
 }
 
@@ -83,6 +85,9 @@ export async function openTab(browser, url, device = { viewport: { width: 800, h
   return { tab, problems };
 }
 
+// The music's row index, order * 64 + row, of a position order * 100 + row.
+export const rowIndex = (position) => Math.floor(position / 100) * 64 + (position % 100);
+
 export const state = (tab) => tab.evaluate(() => window.veskarra.state);
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -101,7 +106,7 @@ export async function startDemo(tab, { tap = false } = {}) {
   await tab.waitForFunction(() => window.veskarra.frames > 0, { timeout: 20000 });
 }
 
-// The canvas's RGB bytes, 640x480.
+// The canvas's RGB bytes: the work frame, 320x240.
 export async function canvasRgb(tab) {
   const base64 = await tab.evaluate(() => {
     const canvas = document.getElementById('screen');

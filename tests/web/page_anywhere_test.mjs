@@ -10,8 +10,8 @@ import assert from 'node:assert/strict';
 import { copyFileSync, mkdirSync, statSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { openSession, serve, openTab, state, sleep, waitForState, startDemo, canvasRgb, rgbOf }
-  from './browser.mjs';
+import { openSession, serve, openTab, state, sleep, waitForState, startDemo, canvasRgb, rgbOf,
+  rowIndex } from './browser.mjs';
 
 const site = process.env.VESKARRA_SITE && resolve(process.env.VESKARRA_SITE);
 const single = process.env.VESKARRA_SINGLE && resolve(process.env.VESKARRA_SINGLE);
@@ -33,9 +33,6 @@ const page = (tab) => tab.evaluate(() => {
     audio: p.audioState(), time: p.audioTime(), lags: p.clockLagsMs,
     position: Module._web_music_position() };
 });
-
-// The music's row index, order * 64 + row, of a position order * 100 + row.
-const rowIndex = (position) => Math.floor(position / 100) * 64 + (position % 100);
 
 // Plays for a second on a page that has just come back: the frames go on, the sound runs
 // and new buffers are scheduled, none came late, and from the first frame on every frame's
@@ -76,7 +73,7 @@ test('the self-contained page opens from disk and served, and plays', async (t) 
       assert.equal(await state(tab), 'running', url);
       assert.equal(later.audio, 'running', url);
       assert.ok(later.frames > first.frames + 10, `${url}: ${later.frames - first.frames} frames`);
-      assert.notDeepEqual(await canvasRgb(tab), Buffer.alloc(640 * 480 * 3), `${url}: black`);
+      assert.notDeepEqual(await canvasRgb(tab), Buffer.alloc(320 * 240 * 3), `${url}: black`);
       assert.deepEqual(problems, [], url);
       await tab.close();
     }
@@ -132,12 +129,7 @@ async function showsWholePicture(tab, label) {
   const crop = [at.width, at.height, at.x, at.y].map((v) => Math.round(v * at.dpr));
   const shown = rgbOf(shot, ['-crop', `${crop[0]}x${crop[1]}+${crop[2]}+${crop[3]}`, '+repage',
     '-filter', 'box', '-resize', '320x240!']);
-  // The canvas holds the work frame doubled: every other pixel of every other row is it.
-  const canvas = await canvasRgb(tab);
-  const picture = Buffer.alloc(320 * 240 * 3);
-  for (let y = 0; y < 240; y += 1)
-    for (let x = 0; x < 320; x += 1)
-      canvas.copy(picture, (y * 320 + x) * 3, (y * 2 * 640 + x * 2) * 3, (y * 2 * 640 + x * 2) * 3 + 3);
+  const picture = await canvasRgb(tab);
   let sum = 0;
   for (let i = 0; i < picture.length; i += 1) sum += Math.abs(picture[i] - shown[i]);
   const meanDiff = sum / picture.length;
@@ -205,6 +197,19 @@ test('hidden, the page pauses with its music and goes on in step when shown; so 
       () => cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState: 'normal' } })],
     ['audio suspended 3 s', () => tab.evaluate(() => window.veskarra.audioContext().suspend()),
       () => tab.evaluate(() => window.veskarra.audioContext().resume())],
+    // A browser that renews the output's timestamp late after a resume: for the first
+    // frames it still gives the last one from before the pause.
+    ['audio suspended 3 s, the output timestamp renewed late', () => tab.evaluate(() => {
+      const audio = window.veskarra.audioContext();
+      window.staleStamp = audio.getOutputTimestamp();
+      return audio.suspend();
+    }), () => tab.evaluate(() => {
+      const audio = window.veskarra.audioContext();
+      const renewedAt = performance.now() + 100;
+      audio.getOutputTimestamp = () => (performance.now() < renewedAt ? window.staleStamp
+        : AudioContext.prototype.getOutputTimestamp.call(audio));
+      return audio.resume();
+    })],
   ]) {
     await pause();
     await tab.waitForFunction(() => window.veskarra.audioState() === 'suspended', { timeout: 5000 });

@@ -8,8 +8,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
-import { openSession, openTab, state, sleep, waitForState, startDemo, canvasRgb, rgbOf }
-  from './browser.mjs';
+import { openSession, openTab, launch, state, sleep, waitForState, startDemo, canvasRgb, rgbOf,
+  rowIndex } from './browser.mjs';
 
 const site = process.env.VESKARRA_SITE && resolve(process.env.VESKARRA_SITE);
 const capture = process.env.VESKARRA_CAPTURE;
@@ -79,11 +79,15 @@ for (const ms of [0, 5000, 60000]) {
 
     const { tab, problems } = await openPage(`?at=${ms}`);
     await waitForState(tab, 'shown');
+    // The canvas holds the work frame; the capture's picture is it doubled 2x2.
     const shown = await canvasRgb(tab);
+    assert.equal(shown.length, 320 * 240 * 3);
     let differing = 0;
-    for (let i = 0; i < shown.length; i += 3)
-      if (shown[i] !== expected[i] || shown[i + 1] !== expected[i + 1] ||
-          shown[i + 2] !== expected[i + 2]) differing += 1;
+    for (let i = 0; i < 640 * 480; i += 1) {
+      const x = (i % 640) >> 1, y = Math.floor(i / 640) >> 1;
+      const at = (y * 320 + x) * 3;
+      if (!shown.subarray(at, at + 3).equals(expected.subarray(i * 3, i * 3 + 3))) differing += 1;
+    }
     assert.equal(differing, 0, `${differing} of 307200 pixels differ`);
     assert.deepEqual(problems, []);
     await tab.close();
@@ -134,4 +138,75 @@ test('Space held reaches the closing card, and "play again" starts over', async 
     { timeout: 20000 });
   assert.deepEqual(problems, []);
   await tab.close();
+});
+
+const position = (tab) => tab.evaluate(() => Module._web_music_position());
+
+test('the keyboard alone starts, fast-forwards, ends and restarts the demo', async (t) => {
+  const { tab, problems } = await openPage();
+  await waitForState(tab, 'ready');
+  assert.equal(await tab.evaluate(() => document.activeElement.id), 'start');
+  await tab.keyboard.press('Enter');
+  await tab.waitForFunction(() => window.veskarra.frames > 0, { timeout: 10000 });
+  const from = rowIndex(await position(tab));
+  await tab.keyboard.down('Space');
+  await sleep(2000);
+  await tab.keyboard.up('Space');
+  const held = rowIndex(await position(tab)) - from;
+  t.diagnostic(`Space held 2 s: ${held} rows`);
+  assert.ok(held > 60, `Space held 2 s moved the music on by ${held} rows`);
+  await tab.keyboard.press('Escape');
+  await waitForState(tab, 'ended', 5000);
+  assert.equal(await tab.evaluate(() => document.activeElement.id), 'again');
+  await tab.keyboard.press('Enter');
+  await tab.waitForFunction(() => window.veskarra.state === 'running' && window.veskarra.frames > 0,
+    { timeout: 10000 });
+  assert.deepEqual(problems, []);
+  await tab.close();
+});
+
+test("a start the browser's autoplay policy holds back says so, and the next click starts " +
+  'the demo', async () => {
+  const strict = await launch(join(scratch, 'strict-profile'), 'document-user-activation-required');
+  try {
+    const tab = await strict.newPage();
+    // The page's own script clicks Start once it is ready, with no gesture of the viewer's,
+    // and reports the page's state on the console: the test reads it there, as anything it
+    // ran in the page would count as a gesture.
+    const states = [];
+    let changed = () => {};
+    tab.on('console', (message) => {
+      if (!message.text().startsWith('state ')) return;
+      states.push(message.text());
+      changed();
+    });
+    await tab.evaluateOnNewDocument(() => {
+      let last = '';
+      setInterval(() => {
+        const page = window.veskarra;
+        if (!page || page.state === last) return;
+        last = page.state;
+        console.info(`state ${last}: ${document.getElementById('failure').textContent}`);
+        if (last === 'ready') document.getElementById('start').click();
+      }, 20);
+    });
+    const reaches = (wanted) => new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`states: ${states.join(' | ')}`)), 15000);
+      changed = () => {
+        if (!states.some((line) => line.startsWith(`state ${wanted}:`))) return;
+        clearTimeout(timer);
+        resolve();
+      };
+      changed();
+    });
+    await tab.goto(server.origin + '/');
+    await reaches('blocked');
+    assert.match(states.at(-1), /autoplay policy\): click or press a key to start/);
+    await tab.mouse.click(10, 10);
+    await reaches('running');
+    await tab.waitForFunction(() => window.veskarra.frames > 0, { timeout: 10000 });
+    assert.equal(await tab.$eval('#failure', (line) => line.hidden), true);
+  } finally {
+    await strict.close();
+  }
 });

@@ -14,8 +14,6 @@
 #include "demo/demo_data.h"
 #include "demo/packed_assets.h"
 #include "demo/whole_run.h"
-#include "fx/halftone.h"
-#include "fx/rects.h"
 #include "player/position_clock.h"
 
 namespace {
@@ -76,8 +74,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "run_digest: %s is not a readable packed asset image\n", argv[1]);
         return 1;
     }
-    build_dot_kernel(frame_width, frame_height);
-    build_effect_tables();
 
     outputs out;
     if (argc >= 4 && !(out.lines = std::fopen(argv[3], "w"))) {

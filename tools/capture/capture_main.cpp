@@ -16,6 +16,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "veskarra-capture: %s\n%s", error.c_str(), capture_usage());
         return status_usage;
     }
+    if (!options.help && !outputs_apart(options, error)) {
+        std::fprintf(stderr, "veskarra-capture: %s\n%s", error.c_str(), capture_usage());
+        return status_usage;
+    }
     if (options.help) {
         std::fputs(capture_usage(), stdout);
         return status_ok;

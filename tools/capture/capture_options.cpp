@@ -6,8 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "audio/audio_format.h"
+#include "output_target.h"
 #include "player/position_clock.h"
 
 namespace {
@@ -300,4 +302,43 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
         break;
     }
     return status_ok;
+}
+
+bool outputs_apart(const capture_options& o, std::string& error)
+{
+    struct named {
+        const char* option;
+        const std::string* name;
+    };
+    const named outputs[] = {{"--video", &o.video},
+                             {"--wav", &o.wav},
+                             {"--frames", &o.frames_dir},
+                             {"--png", &o.png},
+                             {"--contact-sheet", &o.contact_sheet}};
+    std::vector<output_place> places;
+    std::vector<const named*> given;
+    for (const named& n : outputs) {
+        if (n.name->empty())
+            continue;
+        output_target target;
+        // A name that cannot be followed is reported when it is opened.
+        if (resolve_output(*n.name, target, error) != 0)
+            target.path = *n.name;
+        places.push_back(place_of(target));
+        given.push_back(&n);
+    }
+    auto spelt = [&](size_t k) { return std::string(given[k]->option) + " " + *given[k]->name; };
+    for (size_t a = 0; a < places.size(); ++a)
+        for (size_t b = a + 1; b < places.size(); ++b) {
+            if (same_place(places[a], places[b]))
+                error = spelt(a) + " and " + spelt(b) + " are the same file";
+            else if (place_inside(places[b], places[a]))
+                error = spelt(b) + " lies inside " + spelt(a);
+            else if (place_inside(places[a], places[b]))
+                error = spelt(a) + " lies inside " + spelt(b);
+            else
+                continue;
+            return false;
+        }
+    return true;
 }

@@ -40,6 +40,11 @@ constexpr int status_usage = 2;
 int parse_capture_options(int argc, const char* const* argv, capture_options& options,
                           std::string& error);
 
+// Whether the outputs named are apart: no two are the same file, and none lies inside the
+// frames folder, however each is spelt (links, "-" and /dev/stdout, "a" and "./a"). Looks
+// at the file system but changes nothing. true, or false with `error` saying which collide.
+bool outputs_apart(const capture_options& options, std::string& error);
+
 // The usage text printed for --help and after a usage error.
 const char* capture_usage();
 

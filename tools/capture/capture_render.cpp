@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include "demo/demo_data.h"
+#include "demo/frame_loop.h"
 #include "demo_render.h"
 #include "frame_image.h"
+#include "module_render.h"
 #include "output_file.h"
 #include "player/position_clock.h"
 #include "progress.h"
@@ -101,6 +103,17 @@ bool range_over(const capture_options& o, int32_t position, uint32_t now)
     return false;
 }
 
+// Whether the song has come back short of where the range needs the position to go (its
+// start, its end, or the demo's own end): the run would otherwise never end.
+bool range_unreachable(const capture_options& o, const song_repeat_watch& song, bool started)
+{
+    if (!started && o.has_from_position && song.never_reaches(o.from_position))
+        return true;
+    if (o.has_to_ms)
+        return false;
+    return song.never_reaches((o.has_to_position ? o.to_position : last_position) + 1);
+}
+
 }   // namespace
 
 int report_failure(const std::string& text)
@@ -149,6 +162,7 @@ int run_render(const capture_options& o)
         out.encoder_open = true;
         out.video_open = false;   // the encoder owns it now
     }
+    const song_repeat_watch song;
 
     progress_meter meter;
     progress_start(meter, o.quiet);
@@ -168,6 +182,10 @@ int run_render(const capture_options& o)
         position = music_position();
         if (range_over(o, position, now))
             break;
+        if (range_unreachable(o, song, started)) {
+            progress_end(meter, position, written, now);
+            return fail(out, song.repeat_text() + ", so the range asked for never ends");
+        }
         if (!started && range_started(o, position, now)) {
             started = true;
             if (tape_begin(session.tape, frame_first_sample(k, o.fps), error) != 0)
@@ -180,7 +198,7 @@ int run_render(const capture_options& o)
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame_%06llu.png", (unsigned long long)k);
                 if (write_png(out.frames.staging + name, image, error) != 0)
-                    return fail(out, error);
+                    return fail(out, folder_write_error(out.frames, error));
             }
             if (!o.video.empty() && encoder_write(out.encoder, image, error) != 0)
                 return fail(out, error);
@@ -206,6 +224,8 @@ int run_render(const capture_options& o)
             return fail(out, error);
         out.video = out.encoder.out;   // the complete MP4, published with the others
         out.video_open = true;
+        if (access(out.video.part.c_str(), F_OK) != 0)
+            return fail(out, "cannot create " + o.video + ": the encoder wrote nothing");
     }
     if (publish_all(out, error) != 0)
         return fail(out, error);
@@ -227,26 +247,37 @@ int run_frame_at(const capture_options& o)
     if (demo_start(session, o.data_dir.c_str(), error) != 0)
         return report_failure(error);
     // The history up to the asked time is the video's, then one frame at exactly that time.
-    progress_meter meter;
-    progress_start(meter, o.quiet);
-    for (uint64_t k = 0;; ++k) {
+    struct frame_at_play {
+        demo_session& session;
+        progress_meter meter;
+        std::string& error;
+        uint32_t now;
+        bool failed;   // interrupted, or the sound could not be kept
+    } play{session, {}, error, 0, false};
+    progress_start(play.meter, o.quiet);
+    virtual_play_steps steps;
+    steps.user = &play;
+    steps.audio_until = [](virtual_run&, uint32_t now, void* user) {
+        frame_at_play& p = *static_cast<frame_at_play*>(user);
         if (capture_interrupted)
-            return report_failure(interrupted_text);
-        const uint32_t now =
-            virtual_frame_ms(k, o.fps) < o.frame_at_ms ? virtual_frame_ms(k, o.fps) : o.frame_at_ms;
-        if (demo_audio_until(session, now, error) != 0)
+            p.error = interrupted_text;
+        p.failed = capture_interrupted || demo_audio_until(p.session, now, p.error) != 0;
+        return !p.failed;
+    };
+    steps.frame_done = [](uint32_t now, void* user) {
+        frame_at_play& p = *static_cast<frame_at_play*>(user);
+        p.now = now;
+        progress_show(p.meter, music_position(), 0, now, false);
+        return true;
+    };
+    if (virtual_run_play_until(session.run, o.fps, o.frame_at_ms, steps) != 0) {
+        if (play.failed)
             return report_failure(error);
-        virtual_run_frame(session.run, now);
-        progress_show(meter, music_position(), 0, now, false);
-        if (now == o.frame_at_ms)
-            break;
-        if (session.run.state.quit_after_frame) {
-            progress_end(meter, music_position(), 0, now);
-            return report_failure("the demo ends at " + std::to_string(now) +
-                                  " ms, before the time asked for");
-        }
+        progress_end(play.meter, music_position(), 0, play.now);
+        return report_failure("the demo ends at " + std::to_string(play.now) +
+                              " ms, before the time asked for");
     }
-    progress_end(meter, music_position(), 1, o.frame_at_ms);
+    progress_end(play.meter, music_position(), 1, o.frame_at_ms);
     static rgb_image image;
     frame_picture(o, image);
     output_file png;

@@ -10,6 +10,7 @@
 #include "demo/timeline.h"
 #include "demo_render.h"
 #include "frame_image.h"
+#include "module_render.h"
 #include "output_file.h"
 #include "player/position_clock.h"
 #include "progress.h"
@@ -90,6 +91,7 @@ int run_contact_sheet(const capture_options& o)
     sheet.height = rows * cell_height + gap;
     sheet.rgb.assign(size_t(sheet.width) * size_t(sheet.height) * 3, 0x20);
 
+    const song_repeat_watch song;
     progress_meter meter;
     progress_start(meter, o.quiet);
     static rgb_image tile;
@@ -118,6 +120,11 @@ int run_contact_sheet(const capture_options& o)
         if (next < tiles.size() && session.run.state.quit_after_frame)
             return report_failure("the demo ended before position " +
                                   std::to_string(tiles[next].position));
+        if (next < tiles.size() && song.never_reaches(tiles[next].position)) {
+            progress_end(meter, int32_t(position), next, now);
+            return report_failure(song.repeat_text() + ", so position " +
+                                  std::to_string(tiles[next].position) + " never comes");
+        }
     }
     progress_end(meter, music_position(), next, now);
     output_file out;

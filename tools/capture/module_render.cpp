@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "audio/audio_format.h"
 #include "audio/mixer.h"
@@ -50,9 +51,9 @@ std::vector<int32_t> loop_state()
 }
 
 // Rows played, by order entry and row, each with the loop states it was reached in.
-class played_rows {
+class played_rows_table {
 public:
-    played_rows() : visits_(size_t(order_entries) * rows_per_entry) {}
+    played_rows_table() : visits_(size_t(order_entries) * rows_per_entry) {}
     // Records the row; false when it was reached before in the same state.
     bool first_visit(int32_t order, uint32_t row, const std::vector<int32_t>& state)
     {
@@ -70,43 +71,78 @@ private:
     std::vector<std::vector<std::vector<int32_t>>> visits_;
 };
 
+}   // namespace
+
 // The moment play reaches a row: the replayer has stepped to it and no channel has run its
 // cell yet. pt_tick then chooses channel 0 through the driver table, so the table's
 // select_channel is wrapped to note the row and the loop state there. Bxx, Dxx and E6x
 // change order and row later in the same tick, so reading them after the tick would not do.
-struct row_arrival {
-    bool reached = false;
-    int32_t order = 0;
-    uint32_t row = 0;
-    std::vector<int32_t> state;
+struct row_watch {
+    played_rows_table played;
+    bool reached = false;   // a row was reached since this was last cleared: this one
+    int32_t order = -1;
+    int32_t row = -1;
+    bool repeated = false;
+    int32_t repeat_order = -1;
+    int32_t repeat_row = -1;
+    int32_t highest = -1;
 };
 
-row_arrival arrival;
+namespace {
+
+row_watch* watch = nullptr;
 void (*next_select_channel)(int) = nullptr;
 
 void select_channel_noting_rows(int channel)
 {
-    if (channel == 0 && player.tick == 0) {
-        arrival.reached = true;
-        arrival.order = player.order;
-        arrival.row = player.row;
-        arrival.state = loop_state();
+    if (watch && channel == 0 && player.tick == 0) {
+        watch->reached = true;
+        watch->order = player.order;
+        watch->row = int32_t(player.row);
+        const int32_t position = player.order * 100 + int32_t(player.row);
+        if (position > watch->highest)
+            watch->highest = position;
+        if (!watch->played.first_visit(player.order, player.row, loop_state()) &&
+            !watch->repeated) {
+            watch->repeated = true;
+            watch->repeat_order = player.order;
+            watch->repeat_row = int32_t(player.row);
+        }
     }
     next_select_channel(channel);
 }
 
-// Puts select_channel_noting_rows into the driver table for one render, and the mixer's
-// own operation back when the render returns.
-struct rows_noted {
-    rows_noted()
-    {
-        next_select_channel = sound_driver.select_channel;
-        sound_driver.select_channel = select_channel_noting_rows;
-    }
-    ~rows_noted() { sound_driver.select_channel = next_select_channel; }
-};
-
 }   // namespace
+
+song_repeat_watch::song_repeat_watch() : rows_(new row_watch)
+{
+    watch = rows_.get();
+    next_select_channel = sound_driver.select_channel;
+    sound_driver.select_channel = select_channel_noting_rows;
+}
+
+song_repeat_watch::~song_repeat_watch()
+{
+    sound_driver.select_channel = next_select_channel;
+    watch = nullptr;
+}
+
+bool song_repeat_watch::repeated() const { return rows_->repeated; }
+
+bool song_repeat_watch::never_reaches(uint32_t position) const
+{
+    return rows_->repeated && int64_t(position) > int64_t(rows_->highest);
+}
+
+std::string song_repeat_watch::repeat_text() const
+{
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "the song came back to row %d of order %d and repeats from there: the music "
+                  "position stays at %d or below",
+                  int(rows_->repeat_row), int(rows_->repeat_order), int(rows_->highest));
+    return text;
+}
 
 int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uint64_t frames_wanted,
                   uint64_t cap_frames, wav_writer* wav, std::vector<int16_t>* samples,
@@ -122,10 +158,9 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uin
         error = std::string("not a module the replayer can play: ") + (pt_error ? pt_error : "");
         return -1;
     }
-    const rows_noted noting;
+    const song_repeat_watch song;
     player_start(50);
 
-    played_rows played;
     static int16_t buffer[device_buffer_frames * 2];
     // With no output the mixer only advances its voices.
     uint8_t* const stream = (wav || samples) ? reinterpret_cast<uint8_t*>(buffer) : nullptr;
@@ -137,16 +172,16 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uin
         }
         // The tick and its first frame, then the rest of the tick as the tempo now gives it.
         // The frame stays out of the output when the tick ends the song.
-        arrival.reached = false;
+        watch->reached = false;
         std::memset(buffer, 0, bytes_per_frame);
         audio_fill(nullptr, stream, bytes_per_frame);
-        if (!frames_wanted && arrival.reached) {
+        if (!frames_wanted && watch->reached) {
             // A speed of 0 after the row's first tick: F00 froze the song on it.
             const bool frozen = player.speed == 0;
-            if (frozen || !played.first_visit(arrival.order, arrival.row, arrival.state)) {
+            if (frozen || song.repeated()) {
                 result.end = frozen ? module_end::frozen : module_end::repeated;
-                result.end_order = arrival.order;
-                result.end_row = int32_t(arrival.row);
+                result.end_order = watch->order;
+                result.end_row = watch->row;
                 return 0;
             }
         }
@@ -289,19 +324,38 @@ int run_module(const capture_options& o)
         return status_ok;
     }
 
-    wav_writer wav;
-    if (wav_open(wav, o.wav, error) != 0)
+    // Standard output, a device or a FIFO gets the sound as it is rendered, so its header
+    // needs the length first: a first pass without output finds it.
+    const uint64_t wanted = o.has_seconds ? o.seconds_frames : 0;
+    uint64_t length = wanted;
+    output_target target;
+    if (resolve_output(o.wav, target, error) != 0)
         return report_failure(error);
-    if (render_module(module_data, module_size, sizeof module_data,
-                      o.has_seconds ? o.seconds_frames : 0, module_cap_frames, &wav, nullptr,
-                      result, error) != 0) {
+    if (!wanted && output_in_place(target)) {
+        // Loading changes the image it plays in place: the second pass starts from a copy.
+        const std::vector<uint8_t> image(module_data, module_data + sizeof module_data);
+        if (render_module(module_data, module_size, sizeof module_data, 0, module_cap_frames,
+                          nullptr, nullptr, result, error) != 0)
+            return report_failure(error);
+        std::memcpy(module_data, image.data(), image.size());
+        length = result.frames;
+    }
+    wav_writer wav;
+    if ((length || wanted ? wav_open_streaming(wav, o.wav, length, error)
+                          : wav_open(wav, o.wav, error)) != 0)
+        return report_failure(error);
+    const module_result first = result;
+    if (render_module(module_data, module_size, sizeof module_data, length, module_cap_frames, &wav,
+                      nullptr, result, error) != 0) {
         wav_abandon(wav);
         return report_failure(error);
     }
+    if (wanted != length)
+        result = first;   // the second pass rendered as many frames as the first found
     if (wav_finish(wav, error) != 0)
         return report_failure(error);
     // The length line goes to standard output, unless the WAV itself does.
-    std::FILE* report = o.wav == standard_output_name ? stderr : stdout;
+    std::FILE* report = target.fd == STDOUT_FILENO ? stderr : stdout;
     std::fprintf(report, "length %s: %s\n", length_text(result.frames).c_str(),
                  module_end_text(result).c_str());
     return status_ok;

@@ -1,4 +1,4 @@
-// Temporary output names, their publication and removal, and the interrupt flag.
+// Temporary output names, their publication and removal.
 #include "output_file.h"
 
 #include <cerrno>
@@ -10,34 +10,41 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-volatile std::sig_atomic_t capture_interrupted = 0;
-
 namespace {
 
-volatile std::sig_atomic_t watched_child = 0;
-
-void on_interrupt(int)
+// Removes everything in the folder `name` of `parent` (files, and folders of files), then
+// the folder. Only ever called on a private folder this run made; links are removed, never
+// followed. Working from the parent's descriptor, it finds the folder wherever the parent
+// has been moved to.
+void remove_folder_at(int parent, const std::string& name)
 {
-    capture_interrupted = 1;
-    if (watched_child > 0)
-        kill(pid_t(watched_child), SIGTERM);
+    const int fd = openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        if (DIR* handle = fdopendir(fd)) {
+            while (dirent* entry = readdir(handle)) {
+                if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                    continue;
+                if (unlinkat(fd, entry->d_name, 0) != 0 && (errno == EISDIR || errno == EPERM))
+                    remove_folder_at(fd, entry->d_name);
+            }
+            closedir(handle);   // closes fd
+        } else {
+            close(fd);
+        }
+    }
+    unlinkat(parent, name.c_str(), AT_REMOVEDIR);
 }
 
-// Removes everything in `dir` (files, and folders of files), then `dir`. Only ever called
-// on a private folder this run made; links are removed, never followed.
-void remove_folder(const std::string& dir)
+// Removes the private folder `name` of `parent` and closes `parent`.
+void drop_private_folder(int& parent, std::string& name)
 {
-    if (DIR* handle = opendir(dir.c_str())) {
-        while (dirent* entry = readdir(handle)) {
-            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
-                continue;
-            const std::string name = dir + "/" + entry->d_name;
-            if (unlink(name.c_str()) != 0 && errno == EISDIR)
-                remove_folder(name);
-        }
-        closedir(handle);
+    if (parent >= 0) {
+        if (!name.empty())
+            remove_folder_at(parent, name);
+        close(parent);
     }
-    rmdir(dir.c_str());
+    parent = -1;
+    name.clear();
 }
 
 // Whether `dir` can be read and holds nothing but "." and "..".
@@ -55,14 +62,33 @@ bool folder_empty(const std::string& dir)
 }
 
 // Makes a new folder named PREFIXXXXXXX in `where`, exclusively and readable by this user
-// only, into `made`. 0, or -1 with errno set.
-int make_private_folder(const std::string& where, const char* prefix, std::string& made)
+// only: its path into `made`, its name into `name`, and `where` held open in `parent`.
+// 0, or -1 with errno set.
+int make_private_folder(const std::string& where, const char* prefix, std::string& made,
+                        std::string& name, int& parent)
 {
+    parent = open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     made = where + "/" + prefix + "XXXXXX";
-    if (mkdtemp(&made[0]))
+    if (parent >= 0 && mkdtemp(&made[0])) {
+        name = base_name(made);
         return 0;
+    }
+    const int cause = errno;
+    if (parent >= 0)
+        close(parent);
+    parent = -1;
     made.clear();
+    errno = cause;
     return -1;
+}
+
+// Whether the folder held open as `parent` is still the one at `where`: false once it has
+// been renamed or removed during the run.
+bool folder_still_at(int parent, const std::string& where)
+{
+    struct stat held = {}, named = {};
+    return fstat(parent, &held) == 0 && stat(where.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 // The permissions a new file or folder gets from this process: `mode` less the umask.
@@ -100,7 +126,7 @@ int copy_file(const std::string& from, int to, const std::string& path, std::str
         error = "cannot read " + from + ": " + std::strerror(errno);
         return -1;
     }
-    static char buffer[1 << 16];
+    static char buffer[1 << 20];
     for (;;) {
         const ssize_t n = read(in, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR && !capture_interrupted)
@@ -122,22 +148,13 @@ int copy_file(const std::string& from, int to, const std::string& path, std::str
     return 0;
 }
 
-// Copies the complete bytes into the device, FIFO or standard output named `out.path`,
-// opened for writing only: nothing is created, truncated or renamed there.
+// Copies the complete bytes into the open file, device or FIFO the output names: nothing
+// is created, truncated or renamed there.
 int publish_in_place(const output_file& out, std::string& error)
 {
-    if (out.path == standard_output_name) {
-        std::fflush(stdout);
-        return copy_file(out.part, STDOUT_FILENO, "standard output", error);
-    }
-    int to;
-    do
-        to = open(out.path.c_str(), O_WRONLY | O_CLOEXEC);
-    while (to < 0 && errno == EINTR && !capture_interrupted);
-    if (to < 0) {
-        error = "cannot write " + out.path + ": " + std::strerror(errno);
+    const int to = output_stream(out, error);
+    if (to < 0)
         return -1;
-    }
     int status = copy_file(out.part, to, out.path, error);
     if (close(to) != 0 && status == 0) {
         error = "cannot write " + out.path + ": " + std::strerror(errno);
@@ -146,23 +163,54 @@ int publish_in_place(const output_file& out, std::string& error)
     return status;
 }
 
+// Renames the complete file over the target, in the folder held open, with the mode of the
+// regular file it replaces (a new file has the mode any new file gets).
+int publish_by_rename(const output_file& out, std::string& error)
+{
+    const std::string folder = parent_folder(out.target.path);
+    if (!folder_still_at(out.folder_fd, folder)) {
+        error = "cannot create " + out.path + ": the folder " + folder +
+                " was moved or removed during the run";
+        return -1;
+    }
+    struct stat old = {};
+    const mode_t mode = stat(out.target.path.c_str(), &old) == 0 && S_ISREG(old.st_mode)
+                            ? old.st_mode & 07777
+                            : with_umask(0666);
+    const std::string part = out.staging_name + "/" + base_name(out.part);
+    if (fchmodat(out.folder_fd, part.c_str(), mode, 0) != 0 ||
+        renameat(out.folder_fd, part.c_str(), out.folder_fd, base_name(out.target.path).c_str()) !=
+            0) {
+        error = "cannot create " + out.path + ": " + std::strerror(errno);
+        return -1;
+    }
+    return 0;
+}
+
 }   // namespace
 
-bool output_in_place(const std::string& path)
+bool output_in_place(const output_target& target)
 {
-    if (path == standard_output_name)
+    if (target.fd >= 0)
         return true;
     struct stat info = {};
-    return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+    return stat(target.path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+           !S_ISDIR(info.st_mode);
 }
 
 bool output_check(const std::string& path, std::string& error)
 {
-    if (path == standard_output_name)
+    output_target target;
+    if (resolve_output(path, target, error) != 0)
+        return false;
+    if (target.fd >= 0)
         return true;
-    if (!output_in_place(path))
-        return can_create(path, error);
-    if (access(path.c_str(), W_OK) != 0) {
+    struct stat info = {};
+    const bool exists = stat(target.path.c_str(), &info) == 0;
+    if (!output_in_place(target) && !can_create(target.path, error))
+        return false;
+    // An existing file is written only by a user who may write it.
+    if (exists && access(target.path.c_str(), W_OK) != 0) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
@@ -173,16 +221,16 @@ int output_open(output_file& out, const std::string& path, std::string& error)
 {
     out = output_file();
     out.path = path;
-    if (!output_check(path, error))
+    if (!output_check(path, error) || resolve_output(path, out.target, error) != 0)
         return -1;
-    out.in_place = output_in_place(path);
-    std::string where = parent_folder(path);
+    out.in_place = output_in_place(out.target);
+    std::string where = parent_folder(out.target.path);
     if (out.in_place) {
         const char* tmp = std::getenv("TMPDIR");
         where = tmp && *tmp ? tmp : "/tmp";
     }
     if (make_private_folder(where, out.in_place ? "veskarra-capture-" : ".veskarra-",
-                            out.staging_dir) != 0) {
+                            out.staging_dir, out.staging_name, out.folder_fd) != 0) {
         error = "cannot write " + path + ": no temporary folder in " + where + ": " +
                 std::strerror(errno);
         return -1;
@@ -196,6 +244,14 @@ std::string output_scratch(const output_file& out, const char* name)
     return out.staging_dir + "/" + name;
 }
 
+std::string output_write_error(const output_file& out, int cause)
+{
+    std::string text = "cannot write " + out.path + ": ";
+    if (out.in_place)
+        text += "in the temporary folder " + parent_folder(out.staging_dir) + ": ";
+    return text + std::strerror(cause);
+}
+
 int output_publish(output_file& out, std::string& error)
 {
     int status = 0;
@@ -204,9 +260,8 @@ int output_publish(output_file& out, std::string& error)
         status = -1;
     } else if (out.in_place) {
         status = publish_in_place(out, error);
-    } else if (std::rename(out.part.c_str(), out.path.c_str()) != 0) {
-        error = "cannot create " + out.path + ": " + std::strerror(errno);
-        status = -1;
+    } else {
+        status = publish_by_rename(out, error);
     }
     output_discard(out);
     return status;
@@ -214,9 +269,25 @@ int output_publish(output_file& out, std::string& error)
 
 void output_discard(output_file& out)
 {
-    if (!out.staging_dir.empty())
-        remove_folder(out.staging_dir);
+    drop_private_folder(out.folder_fd, out.staging_name);
     out.staging_dir.clear();
+}
+
+int output_stream(const output_file& out, std::string& error)
+{
+    int to;
+    if (out.target.fd >= 0) {
+        if (out.target.fd == STDOUT_FILENO)
+            std::fflush(stdout);
+        to = fcntl(out.target.fd, F_DUPFD_CLOEXEC, 3);
+    } else {
+        do
+            to = open(out.target.path.c_str(), O_WRONLY | O_CLOEXEC);
+        while (to < 0 && errno == EINTR && !capture_interrupted);
+    }
+    if (to < 0)
+        error = "cannot write " + out.path + ": " + std::strerror(errno);
+    return to;
 }
 
 int folder_open(output_folder& out, const std::string& path, std::string& error)
@@ -239,7 +310,8 @@ int folder_open(output_folder& out, const std::string& path, std::string& error)
     const std::string where = parent_folder(out.path);
     if (!out.existed && !can_create(out.path, error))
         return -1;
-    if (make_private_folder(where, ".veskarra-", out.staging) != 0) {
+    if (make_private_folder(where, ".veskarra-", out.staging, out.staging_name, out.folder_fd) !=
+        0) {
         error = "cannot write frames to " + out.path + ": no temporary folder in " + where + ": " +
                 std::strerror(errno);
         return -1;
@@ -256,47 +328,40 @@ int folder_publish(output_folder& out, std::string& error)
         folder_discard(out);
         return -1;
     }
-    if (chmod(out.staging.c_str(), mode) != 0 ||
-        std::rename(out.staging.c_str(), out.path.c_str()) != 0) {
+    const std::string where = parent_folder(out.path);
+    if (!folder_still_at(out.folder_fd, where)) {
+        error = "cannot create " + out.path + ": the folder " + where +
+                " was moved or removed during the run";
+        folder_discard(out);
+        return -1;
+    }
+    if (fchmodat(out.folder_fd, out.staging_name.c_str(), mode, 0) != 0 ||
+        renameat(out.folder_fd, out.staging_name.c_str(), out.folder_fd,
+                 base_name(out.path).c_str()) != 0) {
         error = "cannot create " + out.path + ": " + std::strerror(errno);
         folder_discard(out);
         return -1;
     }
+    close(out.folder_fd);
+    out.folder_fd = -1;
+    out.staging_name.clear();
     out.staging.clear();
     return 0;
 }
 
+std::string folder_write_error(const output_folder& out, const std::string& error)
+{
+    const std::string where = parent_folder(out.path);
+    if (out.folder_fd < 0 || folder_still_at(out.folder_fd, where))
+        return error;
+    return "cannot write frames to " + out.path + ": the folder " + where +
+           " was moved or removed during the run";
+}
+
 void folder_discard(output_folder& out)
 {
-    if (!out.staging.empty())
-        remove_folder(out.staging);
+    drop_private_folder(out.folder_fd, out.staging_name);
     out.staging.clear();
-}
-
-void install_interrupt_handlers()
-{
-    struct sigaction action = {};
-    action.sa_handler = on_interrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    struct sigaction hangup = {};
-    if (sigaction(SIGHUP, nullptr, &hangup) != 0 || hangup.sa_handler != SIG_IGN)
-        sigaction(SIGHUP, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-}
-
-void watch_child(pid_t pid)
-{
-    watched_child = std::sig_atomic_t(pid);
-    if (pid > 0 && capture_interrupted)
-        kill(pid, SIGTERM);
-}
-
-std::string parent_folder(const std::string& path)
-{
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 bool can_create(const std::string& path, std::string& error)

@@ -2,60 +2,66 @@
 // own, made exclusively under a fresh name (.veskarra-XXXXXX) beside the output, and
 // published at the end by a rename; a failed or interrupted run removes the private folder
 // and everything in it, and never touches a name it did not make. Intermediate files (the
-// video's stream and sound) live in the same folder. Anything else a name already points to
-// (a device, a FIFO, a terminal) and "-", standard output, is never renamed over and never
-// removed: its bytes are put together in a private folder under TMPDIR and then copied into
-// it in place. Also the interrupt flag set by SIGINT, SIGTERM and SIGHUP. Actions return 0,
-// or -1 with the reason in `error`; predicates return bool.
+// video's stream and sound) live in the same folder. A name that is a link is followed: the
+// output goes where it leads (output_target.h). A file this process has open ("-",
+// /dev/stdout, /dev/fd/N) and anything else a name already points to (a device, a FIFO, a
+// terminal) is never renamed over and never removed: its bytes are put together in a
+// private folder under TMPDIR and then copied into it in place, or streamed into it by a
+// writer that knows its length first (output_stream). A regular file that is replaced
+// keeps its mode; one the user may not write is refused, as for any other writer. The
+// private folder is held open by its parent folder's descriptor, so it is removed even when
+// that folder is renamed during the run; a run whose output folder moved publishes nothing.
+// Actions return 0, or -1 with the reason in `error`; predicates return bool.
 #pragma once
-#include <csignal>
 #include <string>
 #include <sys/types.h>
 
-// Set by SIGINT, SIGTERM or SIGHUP; long loops stop and clean up when they see it.
-extern volatile std::sig_atomic_t capture_interrupted;
-// Installs the handlers and ignores SIGPIPE (a dead encoder shows up as a write error). A
-// SIGHUP that was ignored when the tool started (nohup) stays ignored.
-void install_interrupt_handlers();
-// The child process an interrupt also stops (with SIGTERM), or 0 for none: a wait for it
-// then ends at once instead of when the child has finished on its own.
-void watch_child(pid_t pid);
-// What a run says when an interrupt stopped it.
-constexpr const char* interrupted_text = "interrupted; nothing was kept";
-
-// The name that means standard output.
-constexpr const char* standard_output_name = "-";
+#include "interrupts.h"
+#include "output_target.h"
 
 struct output_file {
-    std::string path;          // as given by the user; "-" is standard output
-    std::string part;          // where the bytes go until they are complete
-    std::string staging_dir;   // the private folder holding `part`, "" once published
-    bool in_place = false;     // copied into `path` rather than renamed over it
+    std::string path;           // as given by the user; "-" is standard output
+    output_target target;       // where the bytes go
+    std::string part;           // where the bytes go until they are complete
+    std::string staging_dir;    // the private folder holding `part`, "" once published
+    std::string staging_name;   // its name in the folder below
+    int folder_fd = -1;         // the folder the private folder was made in
+    bool in_place = false;      // copied into the target rather than renamed over it
 };
 
-// Whether `path` names standard output or an existing thing that is neither a regular file
-// nor a folder: it is written in place.
-bool output_in_place(const std::string& path);
-// Whether `path` can be written: a file can be created there, or it is written in place
-// and is writable. No side effects; `error` says why not.
+// Whether `target` is an open file of this process or an existing thing that is neither a
+// regular file nor a folder: it is written in place.
+bool output_in_place(const output_target& target);
+// Whether `path` can be written: a file can be created there (and an existing one may be
+// written by this user), or it is written in place and is writable. No side effects;
+// `error` says why not.
 bool output_check(const std::string& path, std::string& error);
 // Checks `path` and makes the private folder its bytes go to. 0, or -1 with `error` set.
 int output_open(output_file& out, const std::string& path, std::string& error);
 // A further file of the output's own, in its private folder (named `name` there).
 std::string output_scratch(const output_file& out, const char* name);
-// Moves the complete bytes from `out.part` to `out.path`, a rename or a copy in place, and
+// The reason a write to `out.part` failed with `cause`, naming the output, and for an
+// in-place output the temporary folder that took the bytes (the one that may be full).
+std::string output_write_error(const output_file& out, int cause);
+// Moves the complete bytes from `out.part` to the target, a rename or a copy in place, and
 // removes the private folder. 0, or -1 with `error` set; after an interrupt nothing is
 // published.
 int output_publish(output_file& out, std::string& error);
-// Removes the private folder and all in it; `out.path` itself is not touched.
+// Removes the private folder and all in it; the target itself is not touched.
 void output_discard(output_file& out);
+// For an in-place output: a new descriptor writing straight into the target (the open
+// file, the device, the FIFO), for a writer that sends its bytes as they are made instead
+// of through `part`. The caller closes it. -1 with `error` set on failure.
+int output_stream(const output_file& out, std::string& error);
 
 // A folder of files (the frames), put together in a private folder beside it. The folder
 // named may exist when empty: it stays as it is, its mode included, until the publication
 // puts the complete folder in its place with that mode.
 struct output_folder {
-    std::string path;      // as given, without trailing slashes
-    std::string staging;   // the private folder the files go into, "" once published
+    std::string path;           // as given, without trailing slashes
+    std::string staging;        // the private folder the files go into, "" once published
+    std::string staging_name;   // its name in the folder below
+    int folder_fd = -1;         // the folder both lie in
     bool existed = false;
     mode_t mode = 0;   // of the existing folder
 };
@@ -63,9 +69,10 @@ struct output_folder {
 int folder_open(output_folder& out, const std::string& path, std::string& error);
 int folder_publish(output_folder& out, std::string& error);
 void folder_discard(output_folder& out);
+// Why a file could not be written into the private folder: `error`, or that the folder it
+// lies in was moved or removed during the run.
+std::string folder_write_error(const output_folder& out, const std::string& error);
 
 // Whether a file can be created at `path` (its folder exists and is writable); when not,
 // `error` says why.
 bool can_create(const std::string& path, std::string& error);
-// The folder a name lies in: "." for a bare name.
-std::string parent_folder(const std::string& path);

@@ -1,8 +1,9 @@
 // MP4 output through ffmpeg, when it is installed: frames are piped raw (RGB) into an
 // H.264 encoder writing a temporary video-only file in the output's private folder; at the
 // end the WAV is added as AAC into out.part, which the caller publishes (output_file.h). Quality:
-// x264 at 0.15 bits a pixel (6.2 Mbit/s for 960x720 at 60 frames a second), yuv420p, AAC at 192
-// kbit/s.
+// x264 (preset medium) at 0.15 bits a pixel (6.2 Mbit/s for 960x720 at 60 frames a second),
+// yuv420p, AAC at 192 kbit/s. A frame wider than 4:3 (1920x1080) holds the 4:3 picture
+// between black bars: only the picture goes through the pipe, and the encoder adds the bars.
 #pragma once
 #include <string>
 #include <sys/types.h>
@@ -15,6 +16,9 @@ struct video_encoder {
     std::string video_only;   // temporary H.264 stream in Matroska, beside out.part
     pid_t pid = -1;
     int pipe_fd = -1;
+    int width = 0;          // the frames' width
+    int picture_left = 0;   // the columns of it that are piped: the 4:3 picture
+    int picture_width = 0;
 };
 
 // Whether an executable ffmpeg is on the PATH.

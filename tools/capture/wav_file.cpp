@@ -32,6 +32,38 @@ int fail(wav_writer& wav, std::string& error, const char* what)
     return -1;
 }
 
+// A failed write: the reason, naming the temporary folder where the bytes were going.
+int fail_writing(wav_writer& wav, std::string& error, int cause)
+{
+    error = wav.streaming ? "cannot write " + wav.path + ": " + std::strerror(cause)
+                          : output_write_error(wav.out, cause);
+    return -1;
+}
+
+constexpr size_t block_bytes = 1 << 20;
+
+// Opens the writer on `file` (null on failure, with errno) in blocks of block_bytes and
+// writes the header for `frames`.
+int start(wav_writer& wav, std::FILE* file, uint64_t frames, std::string& error)
+{
+    if (!file) {
+        const int cause = errno;
+        output_discard(wav.out);
+        return fail_writing(wav, error, cause);
+    }
+    wav.file = file;
+    wav.block.resize(block_bytes);
+    std::setvbuf(file, wav.block.data(), _IOFBF, block_bytes);
+    uint8_t header[44];
+    wav_header(frames, header);
+    if (std::fwrite(header, 1, sizeof header, wav.file) != sizeof header) {
+        const int cause = errno;
+        wav_abandon(wav);
+        return fail_writing(wav, error, cause);
+    }
+    return 0;
+}
+
 }   // namespace
 
 void wav_header(uint64_t frames, uint8_t header[44])
@@ -53,23 +85,39 @@ void wav_header(uint64_t frames, uint8_t header[44])
 
 int wav_open(wav_writer& wav, const std::string& path, std::string& error)
 {
+    wav = wav_writer();
     wav.path = path;
-    wav.frames = 0;
     if (output_open(wav.out, path, error) != 0)
         return -1;
-    wav.file = std::fopen(wav.out.part.c_str(), "wb");
-    if (!wav.file) {
-        const int cause = errno;
-        output_discard(wav.out);
-        return fail(wav, error, std::strerror(cause));
-    }
-    uint8_t header[44];
-    wav_header(0, header);
-    if (std::fwrite(header, 1, sizeof header, wav.file) != sizeof header) {
-        wav_abandon(wav);
-        return fail(wav, error, "write failed");
-    }
-    return 0;
+    return start(wav, std::fopen(wav.out.part.c_str(), "wb"), 0, error);
+}
+
+int wav_open_streaming(wav_writer& wav, const std::string& path, uint64_t frames,
+                       std::string& error)
+{
+    wav = wav_writer();
+    wav.path = path;
+    if (frames > wav_max_frames)
+        return fail(wav, error, "longer than a WAV file can hold");
+    output_file& out = wav.out;
+    if (resolve_output(path, out.target, error) != 0)
+        return -1;
+    if (!output_in_place(out.target))
+        return wav_open(wav, path, error);
+    // In place: no temporary file, the bytes go straight to the output.
+    if (!output_check(path, error))
+        return -1;
+    out.path = path;
+    out.in_place = true;
+    const int fd = output_stream(out, error);
+    if (fd < 0)
+        return -1;
+    wav.streaming = true;
+    wav.announced = frames;
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file)
+        close(fd);
+    return start(wav, file, frames, error);
 }
 
 void wav_little_endian(const int16_t* samples, uint64_t count, uint8_t* bytes)
@@ -86,7 +134,7 @@ int wav_write(wav_writer& wav, const int16_t* samples, uint64_t frames, std::str
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     // Native words are already the file's little-endian words: written as they are.
     if (std::fwrite(samples, 2, size_t(count), wav.file) != size_t(count))
-        return fail(wav, error, std::strerror(errno));
+        return fail_writing(wav, error, errno);
 #else
     uint8_t bytes[4096];
     uint64_t done = 0;
@@ -94,7 +142,7 @@ int wav_write(wav_writer& wav, const int16_t* samples, uint64_t frames, std::str
         const uint64_t n = count - done < sizeof bytes / 2 ? count - done : sizeof bytes / 2;
         wav_little_endian(samples + done, n, bytes);
         if (std::fwrite(bytes, 2, size_t(n), wav.file) != size_t(n))
-            return fail(wav, error, std::strerror(errno));
+            return fail_writing(wav, error, errno);
         done += n;
     }
 #endif
@@ -106,13 +154,28 @@ int wav_truncate(wav_writer& wav, uint64_t frames, std::string& error)
 {
     if (std::fflush(wav.file) != 0 || ftruncate(fileno(wav.file), off_t(44 + frames * 4)) != 0 ||
         std::fseek(wav.file, 0, SEEK_END) != 0)
-        return fail(wav, error, std::strerror(errno));
+        return fail_writing(wav, error, errno);
     wav.frames = frames;
     return 0;
 }
 
 int wav_complete(wav_writer& wav, std::string& error)
 {
+    if (wav.streaming) {
+        const bool whole = wav.frames == wav.announced;
+        const bool closed = std::fclose(wav.file) == 0;
+        const int cause = errno;
+        wav.file = nullptr;
+        if (!whole) {
+            output_discard(wav.out);
+            return fail(wav, error, "the sound came out shorter than its header says");
+        }
+        if (!closed) {
+            output_discard(wav.out);
+            return fail_writing(wav, error, cause);
+        }
+        return 0;
+    }
     uint8_t header[44];
     wav_header(wav.frames, header);
     const bool written = std::fseek(wav.file, 0, SEEK_SET) == 0 &&
@@ -122,7 +185,7 @@ int wav_complete(wav_writer& wav, std::string& error)
     wav.file = nullptr;
     if (!written || !closed) {
         output_discard(wav.out);
-        return fail(wav, error, std::strerror(written ? errno : cause));
+        return fail_writing(wav, error, written ? errno : cause);
     }
     return 0;
 }
@@ -131,6 +194,14 @@ int wav_finish(wav_writer& wav, std::string& error)
 {
     if (wav_complete(wav, error) != 0)
         return -1;
+    if (wav.streaming) {
+        // Already delivered as it was made.
+        if (capture_interrupted) {
+            error = interrupted_text;
+            return -1;
+        }
+        return 0;
+    }
     return output_publish(wav.out, error);
 }
 

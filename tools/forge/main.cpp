@@ -1,5 +1,6 @@
 // veskarra-forge DIR: writes the demo's data files into DIR.
-// veskarra-forge --rects-table FILE: writes the source of the rectangle table to FILE.
+// veskarra-forge --rects-table FILE: writes the source of the rectangle table to FILE ("-"
+// for standard output).
 #include <cstdio>
 #include <cstring>
 #include <string>

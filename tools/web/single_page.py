@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """Puts the web page together as one self-contained HTML file, which a browser also opens
 straight from disk (where the page can fetch nothing): the style and the page's script
-inline, the program's script as text the page runs, and the wasm (gzip-compressed here)
-and the packed assets (gzip-compressed already) as base64 that the page decodes.
+inline (page.js and the parts it is split into, each script index.html names, in its
+order), the program's script as text the page runs, and the wasm (gzip-compressed here) and
+the packed assets (gzip-compressed already) as base64 that the page decodes.
 
     single_page.py SITE OUT.html
 
-SITE holds the served page: index.html, page.css, page.js, veskarra.js, veskarra.wasm and
-veskarra.pack.gz. Writes OUT.html whole or not at all: through a new file of its own
+SITE holds the served page: index.html, page.css, the page's scripts, veskarra.js,
+veskarra.wasm and veskarra.pack.gz. Writes OUT.html whole or not at all: through a new file of its own
 beside it, never a fixed name that could be someone else's.
 """
 import base64
 import gzip
 import os
+import re
 import sys
 import tempfile
 
@@ -43,19 +45,30 @@ def main():
 
     page = read("index.html")
     css = inline_text(read("page.css"), "page.css", "</style")
-    script = inline_text(read("page.js"), "page.js", "</script")
     program = inline_text(read("veskarra.js"), "veskarra.js", "</script")
     wasm = base64.b64encode(gzip.compress(read("veskarra.wasm", "rb"), 9, mtime=0)).decode()
     assets = base64.b64encode(read("veskarra.pack.gz", "rb")).decode()
 
     page = replace_once(page, '<link rel="stylesheet" href="page.css">',
                         "<style>\n" + css + "</style>")
-    page = replace_once(
-        page, '<script src="page.js"></script>',
+    # The page's scripts, each inline where index.html names it; the program and the data
+    # go before the first of them.
+    tag = re.compile(r'<script src="([a-z_]+\.js)"></script>')
+    names = tag.findall(page)
+    if "page.js" not in names:
+        sys.exit("single_page.py: index.html must name page.js")
+    blobs = (
         '<script type="application/octet-stream" id="veskarra-wasm">' + wasm + "</script>\n"
         '<script type="application/octet-stream" id="veskarra-assets">' + assets + "</script>\n"
-        '<script type="text/plain" id="veskarra-program">' + program + "</script>\n"
-        "<script>\n" + script + "</script>")
+        '<script type="text/plain" id="veskarra-program">' + program + "</script>\n")
+
+    def inline_script(match):
+        name = match.group(1)
+        script = "<script>\n" + inline_text(read(name), name, "</script") + "</script>"
+        return (blobs if match.start() == first else "") + script
+
+    first = tag.search(page).start()
+    page = tag.sub(inline_script, page)
 
     fd, part = tempfile.mkstemp(prefix=".veskarra-", dir=os.path.dirname(out) or ".")
     try:

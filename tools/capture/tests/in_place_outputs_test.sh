@@ -47,6 +47,21 @@ fi
 no_temporaries "standard output"
 echo "ok: standard output"
 
+# Module mode to the song's end streams into standard output and a FIFO: their bytes are
+# the file's (the length comes from a first pass), and no temporary folder is needed.
+"$capture" --module "$data/trevakul_4.mod" --wav whole.wav > /dev/null || fail "whole song to a file"
+TMPDIR=$scratch/none "$capture" --module "$data/trevakul_4.mod" --wav - > streamed.wav 2> err.txt ||
+  fail "whole song to standard output: $(cat err.txt)"
+cmp -s whole.wav streamed.wav || fail "the whole song on standard output differs from the file"
+timeout 30 cat fifo > streamed.wav &
+reader=$!
+TMPDIR=$scratch/none "$capture" --module "$data/trevakul_4.mod" --wav fifo > /dev/null 2> err.txt ||
+  fail "whole song to a FIFO: $(cat err.txt)"
+wait "$reader" || fail "the FIFO's reader got no end of file"
+cmp -s whole.wav streamed.wav || fail "the whole song through a FIFO differs from the file"
+rm -f whole.wav streamed.wav
+echo "ok: a whole song streamed"
+
 # A device node: a null device made here. Every kind of output, and failed runs.
 if mknod null c 1 3 2> err.txt; then
   "$capture" "${range[@]}" --wav null 2> err.txt || fail "--wav null: $(cat err.txt)"

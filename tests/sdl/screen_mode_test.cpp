@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "demo/screen_mode.h"
+#include "sdl/screen_mode.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 // Full screen unless asked for a window by "-w" or by a program name ending in w.
-#include "demo/screen_mode.h"
+#include "sdl/screen_mode.h"
 
+#include <SDL.h>
 #include <cstring>
+
+static_assert(fullscreen_flag == SDL_FULLSCREEN, "the full-screen bit is SDL's");
 
 uint32_t screen_mode_flags(int argc, const char* const* argv)
 {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -13,23 +14,39 @@
 
 namespace {
 
-// Writes `size` bytes of a pattern that differs from byte to byte over any 255-byte span
-// into a fresh temporary file and returns its path.
-std::string write_module_file(size_t size)
-{
-    char path[] = "/tmp/veskarra-module-XXXXXX";
-    const int fd = mkstemp(path);
-    EXPECT_GE(fd, 0);
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = uint8_t(i % 251 + 1);
-    FILE* file = fdopen(fd, "wb");
-    EXPECT_EQ(size, std::fwrite(bytes.data(), 1, size, file));
-    std::fclose(file);
-    return path;
-}
+// A folder of the test's own under the system's temporary directory (TMPDIR when set),
+// removed with what the test wrote into it.
+class module_file : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = (std::filesystem::temp_directory_path() / "veskarra-module-XXXXXX").string();
+        ASSERT_NE(nullptr, mkdtemp(&folder[0]));
+    }
+    void TearDown() override
+    {
+        std::remove(path().c_str());
+        rmdir(folder.c_str());
+    }
+    std::string path() const { return folder + "/module.mod"; }
 
-TEST(module_file, keeps_the_first_bytes_that_fit_the_buffer)
+    // Writes `size` bytes of a pattern that differs from byte to byte over any 255-byte
+    // span into the folder's file.
+    void write_module_file(size_t size)
+    {
+        std::vector<uint8_t> bytes(size);
+        for (size_t i = 0; i < size; ++i)
+            bytes[i] = uint8_t(i % 251 + 1);
+        FILE* file = std::fopen(path().c_str(), "wb");
+        ASSERT_NE(nullptr, file);
+        EXPECT_EQ(size, std::fwrite(bytes.data(), 1, size, file));
+        std::fclose(file);
+    }
+
+    std::string folder;
+};
+
+TEST_F(module_file, keeps_the_first_bytes_that_fit_the_buffer)
 {
     static_assert(module_data_bytes == 1000000, "the module buffer holds 1,000,000 bytes");
     struct file_case {
@@ -44,9 +61,8 @@ TEST(module_file, keeps_the_first_bytes_that_fit_the_buffer)
     };
     for (const file_case& c : cases) {
         std::fill(module_data, module_data + module_data_bytes, uint8_t(0));
-        const std::string path = write_module_file(c.size);
-        ASSERT_EQ(0, load_module(path.c_str())) << c.size;
-        std::remove(path.c_str());
+        write_module_file(c.size);
+        ASSERT_EQ(0, load_module(path().c_str())) << c.size;
         EXPECT_EQ(c.kept, module_size) << c.size;
         uint32_t wrong = 0;
         for (uint32_t i = 0; i < c.kept; ++i)

@@ -1,5 +1,6 @@
-// The demo's frame on an SDL 1.2 screen: the mode, the present step and the keys.
-#include "sdl/sdl_frame.h"
+// The demo's frame on an SDL 1.2 screen, shared by the program and the page: the mode,
+// the present step and the keys.
+#include "sdl/shared_sdl_frame.h"
 
 #include "demo/demo_data.h"
 #include "gfx/presentation.h"

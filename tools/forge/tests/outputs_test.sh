@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Where the forge's --rects-table goes: "-" and the names of open files (/dev/stdout,
+# /dev/fd/N) write to that file, a link is followed and stays a link, a replaced file keeps
+# its mode; no file named "-" and nothing in /dev is ever made.
+# Arguments: FORGE_BINARY
+set -u
+forge=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+helpers=$(cd "$(dirname "$0")/../../output_target/tests" && pwd)
+cd "$scratch"
+source "$helpers/output_cases.sh"
+mkdir sub
+"$forge" --rects-table reference.cpp || fail "reference run"
+
+#   name            | setup                          | name given      | holds       | link
+cases=(
+  "standard output  | :                              | -               | stdout.cpp  | -"
+  "/dev/fd/3        | :                              | /dev/fd/3       | fd3.cpp     | -"
+  "/dev/stdout      | :                              | /dev/stdout     | stdout.cpp  | -"
+  "link             | ln -s sub/table.cpp link.cpp   | link.cpp        | sub/table.cpp | link.cpp"
+  "read-only file   | echo old > ro.cpp; chmod 444 ro.cpp | ro.cpp     | ro.cpp      | -"
+)
+for row in "${cases[@]}"; do
+  read_name_case "$row"
+  [ "${run[0]:-}" = skip ] && continue
+  eval "$setup"
+  "${run[@]}" "$forge" --rects-table "$given" > stdout.cpp 3> fd3.cpp 2> err.txt || fail "$name: $(cat err.txt)"
+  check_name_case reference.cpp
+  [ ! -e ./- ] || fail "$name: a file named - was written"
+  [ -z "$(find . -name '.veskarra-*')" ] || fail "$name: temporary files left"
+  rm -f stdout.cpp fd3.cpp
+  echo "ok: $name"
+done
+[ "$(stat -c %a ro.cpp)" = 444 ] || fail "the read-only file became $(stat -c %a ro.cpp)"
+echo "all forge output cases passed"

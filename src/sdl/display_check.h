@@ -3,7 +3,7 @@
 // would play unseen and end as if it had been shown.
 #pragma once
 
-// After the video subsystem has started: null when SDL's video driver shows a picture, or
-// is the one SDL_VIDEODRIVER names (the tests' dummy driver is honoured); else one line
-// naming the problem.
+// After SDL's video was asked to start: null when its video driver shows a picture, or is
+// the one SDL_VIDEODRIVER names (the tests' dummy driver is honoured); else (no driver, or
+// only an off-screen one) one line naming the problem.
 const char* display_problem();

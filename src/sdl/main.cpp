@@ -80,13 +80,17 @@ int main(int argc, char** argv)
     }
 
     SDL_Surface* surface = open_screen(screen_mode_flags(argc, argv));
-    if (!surface)
-        return fail_sdl("cannot open the 640x480 screen");
-    if (const char* problem = display_problem()) {
+    // SDL 2 falls back to its off-screen driver when the display cannot be opened; the
+    // classic SDL 1.2 has none, so there the video does not start at all. Either way the
+    // display is what the user hears about.
+    const char* problem = (surface || !SDL_WasInit(SDL_INIT_VIDEO)) ? display_problem() : nullptr;
+    if (problem) {
         std::fprintf(stderr, "veskarra: %s\n", problem);
         SDL_Quit();
         return 1;
     }
+    if (!surface)
+        return fail_sdl("cannot open the 640x480 screen");
     screen_state screen{surface, surface->format->Rmask};
 
     bind_sdl_host();

@@ -14,6 +14,9 @@
 
 namespace {
 
+// SDL 1.2 on SDL 2 (patch levels from 50 on) may try Wayland; the classic SDL 1.2 never
+// does, so its program neither loads nor names libwayland.
+#if SDL_PATCHLEVEL >= 50
 // While SDL looks for a display it tries Wayland, and libwayland, finding no compositor,
 // prints its own error line ("XDG_RUNTIME_DIR is invalid or not set") on standard error,
 // through a log handler that a program may replace. Without a display the demo says so in
@@ -49,6 +52,9 @@ int start_video_quietly()
         dlclose(wayland);
     return started;
 }
+#else
+int start_video_quietly() { return SDL_Init(SDL_INIT_VIDEO); }
+#endif
 
 }   // namespace
 

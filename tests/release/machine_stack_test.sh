@@ -93,11 +93,9 @@ refused() {   # refused ARCH: another cookie keeps the program out
   wait_exit "$pid" 120
   [ "$exit_status" = 1 ] || fail "$1: status $exit_status with another cookie; stderr: $(cat "$scratch/err")"
   # The program's one line comes last; lines before it are the libraries' (Xlib passes
-  # on the server's reason for refusing). SDL on SDL2 falls back to a display-less driver,
-  # which the program names; classic SDL 1.2 has none to fall back to and fails to open
-  # the screen.
+  # on the server's reason for refusing). Both programs name the display: SDL on SDL2
+  # falls back to a display-less driver, classic SDL 1.2 starts no video at all.
   local line="veskarra: cannot open the display $DISPLAY"
-  [ "$1" = powerpc ] && line="veskarra: cannot open the 640x480 screen: No available video device"
   [ "$(grep -c '^veskarra:' "$scratch/err")" = 1 ] && [ "$(tail -n 1 "$scratch/err")" = "$line" ] ||
     fail "$1: with another cookie, stderr was: $(cat "$scratch/err")"
   echo "ok: $1: another cookie is refused, status 1; stderr: $(tr '\n' '|' < "$scratch/err")"

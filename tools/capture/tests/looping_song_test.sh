@@ -47,10 +47,8 @@ for row in "${cases[@]}"; do
 done
 # The contact sheet waits for positions too.
 timeout 120 "$capture" --data length13 --quiet --contact-sheet sheet.png 2> err.txt
-status=$?
-[ "$status" -eq 1 ] && grep -q 'stays at 1263 or below, so position .* never comes' err.txt ||
-  fail "contact sheet: status $status: $(cat err.txt)"
+failed_saying $? "contact sheet" 'stays at 1263 or below, so position .* never comes'
 [ ! -e sheet.png ] || fail "contact sheet: a sheet was published"
 no_temporaries "contact sheet"
-echo "ok: contact sheet: status $status"
+echo "ok: contact sheet: status 1, nothing published"
 echo "all looping-song cases passed"

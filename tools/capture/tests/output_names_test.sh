@@ -110,9 +110,7 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv > /dev/null; then
   chown nobody open/ro.wav
   setpriv --reuid=nobody --regid=nogroup --clear-groups \
     "$capture" "${module[@]}" --wav open/ro.wav > /dev/null 2> err.txt
-  status=$?
-  [ "$status" -eq 1 ] && grep -q 'cannot write open/ro.wav: Permission denied' err.txt ||
-    fail "a read-only file as an ordinary user: status $status: $(cat err.txt)"
+  failed_saying $? "a read-only file as an ordinary user" 'cannot write open/ro.wav: Permission denied'
   [ "$(cat open/ro.wav)" = old ] || fail "a read-only file was replaced by an ordinary user"
   echo "ok: an ordinary user's read-only file is refused"
 else
@@ -125,9 +123,7 @@ mkdir bin
 printf '#!/bin/sh\ncat > /dev/null\nexit 0\n' > bin/ffmpeg
 chmod +x bin/ffmpeg
 PATH="$scratch/bin:$PATH" "$capture" --data "$data" --to-ms 200 --quiet --video v.mp4 2> err.txt
-status=$?
-[ "$status" -eq 1 ] && grep -q '^veskarra-capture: cannot create v.mp4: the encoder wrote nothing$' err.txt ||
-  fail "a silent encoder: status $status: $(cat err.txt)"
+failed_saying $? "a silent encoder" '^veskarra-capture: cannot create v.mp4: the encoder wrote nothing$'
 [ ! -e v.mp4 ] || fail "a silent encoder left v.mp4"
 no_leftovers "a silent encoder"
 echo "ok: an encoder that wrote nothing"
@@ -138,9 +134,8 @@ if mount -t tmpfs -o size=64k tmpfs small 2> err.txt; then
   TMPDIR=$scratch/small "$capture" --data "$data" --to-ms 3000 --quiet --wav - > /dev/null 2> err.txt
   status=$?
   umount small
-  [ "$status" -eq 1 ] &&
-    grep -q "^veskarra-capture: cannot write -: in the temporary folder $scratch/small: No space left on device$" err.txt ||
-    fail "a full TMPDIR: status $status: $(cat err.txt)"
+  failed_saying "$status" "a full TMPDIR" \
+    "^veskarra-capture: cannot write -: in the temporary folder $scratch/small: No space left on device$"
   echo "ok: a full TMPDIR is named"
 else
   echo "skipped: cannot mount a small tmpfs for TMPDIR ($(cat err.txt))"
@@ -157,9 +152,7 @@ for _ in $(seq 300); do
 done
 mv out moved
 wait "$pid"
-status=$?
-[ "$status" -eq 1 ] && grep -q 'the folder out was moved or removed during the run$' err.txt ||
-  fail "a renamed folder: status $status: $(cat err.txt)"
+failed_saying $? "a renamed folder" 'the folder out was moved or removed during the run$'
 found=$(find moved -name '.veskarra-*')
 [ -z "$found" ] || fail "a renamed folder: left behind: $found"
 [ -z "$(ls -A moved)" ] || fail "a renamed folder: published $(ls -A moved)"

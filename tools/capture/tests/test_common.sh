@@ -13,3 +13,7 @@ no_temporaries() {
   found=$(find . -maxdepth 1 -name '.veskarra-*')
   [ -z "$found" ] || fail "$1: left behind: $found"
 }
+# The run just made failed: status 1, with PATTERN (grep) in its standard error, err.txt.
+failed_saying() {   # failed_saying STATUS LABEL PATTERN
+  [ "$1" -eq 1 ] && grep -q -- "$3" err.txt || fail "$2: status $1: $(cat err.txt)"
+}

@@ -5,7 +5,7 @@
 # all the time. With SECONDS, Space is held that long and Escape ends the demo; without,
 # Space is held to the end of the song. Passes when the demo ends with status 0 and
 # ThreadSanitizer reported nothing. scripts/test.sh runs the short form; by hand:
-#   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKARRA_SANITIZE=thread
+#   scripts/configure.sh build-tsan
 #   cmake --build build-tsan -j2 --target veskarra
 #   bash tests/e2e/tsan_fast_forward.sh build-tsan/veskarra . [AUDIODRIVER [SECONDS]]
 # AUDIODRIVER is dummy by default (disk works too and paces the callback like a device;

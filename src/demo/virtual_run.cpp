@@ -45,7 +45,8 @@ void virtual_run_frame(virtual_run& run, uint32_t ms)
 int virtual_run_play_until(virtual_run& run, int fps, uint32_t ms, const virtual_play_steps& steps)
 {
     for (uint64_t k = 0;; ++k) {
-        const uint32_t now = virtual_frame_ms(k, fps) < ms ? virtual_frame_ms(k, fps) : ms;
+        const uint32_t due = virtual_frame_ms(k, fps);
+        const uint32_t now = due < ms ? due : ms;
         if (!steps.audio_until)
             virtual_run_audio_until(run, now, nullptr, nullptr);
         else if (!steps.audio_until(run, now, steps.user))

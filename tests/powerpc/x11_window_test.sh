@@ -39,12 +39,13 @@ cursor=$("$scratch/cursor_probe") || fail "cannot read the cursor"
 [ "${cursor##* }" -eq 0 ] || fail "the cursor shows over the window: $cursor (before: $before)"
 echo "ok: no cursor over the window ($cursor; $before before the demo)"
 
-# A shot can catch the window while a frame is only partly drawn on the server; up to three
-# shots a quarter second apart are taken, and one must match. A byte-order fault spoils
-# every shot alike.
+# A shot can catch the window while a frame is only partly drawn on the server, and on a
+# busy machine qemu may still be starting the music when the shot is due; shots a quarter
+# second apart for up to three seconds are taken, and one must match. A byte-order fault
+# spoils every shot alike.
 sleep "$(python3 -c "print(max(0, $seconds_in - ($(date +%s%N) - $shown) / 1e9))")"
 matched=
-for shot in 1 2 3; do
+for shot in $(seq 12); do
   screenshot "$id" "$scratch/powerpc.rgb"
   if python3 "$here/compare_screens.py" "$scratch/powerpc.rgb" "$scratch/x86.rgb"; then
     matched=$shot

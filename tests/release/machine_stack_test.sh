@@ -125,9 +125,11 @@ refused x86_64
 shown powerpc 90
 appeared=$(date +%s%N)
 sleep "$(python3 -c "print(max(0, $seconds_in - ($(date +%s%N) - $appeared) / 1e9))")"
-# A shot may catch a frame half drawn: up to three, one must match.
+# A shot may catch a frame half drawn, and on a busy machine qemu may still be starting the
+# music when the shot is due: shots a quarter second apart for up to three seconds, one must
+# match. A byte-order fault spoils every shot alike.
 matched=
-for shot in 1 2 3; do
+for shot in $(seq 12); do
   screenshot "$id" "$scratch/powerpc.rgb"
   python3 "$here/compare_screens.py" "$scratch/powerpc.rgb" "$scratch/x86.rgb" && { matched=$shot; break; }
   sleep 0.25

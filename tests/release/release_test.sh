@@ -199,5 +199,7 @@ ffmpeg -hide_banner -nostdin -i "$mp4" -i frame.png -filter_complex \
   -frames:v 1 -f null - > psnr.log 2>&1 || fail "ffmpeg psnr: $(tail -n 3 psnr.log)"
 psnr=$(grep -o 'average:[0-9.inf]*' psnr.log | tail -n 1 | cut -d: -f2)
 [ -n "$psnr" ] || fail "no PSNR: $(tail -n 3 psnr.log)"
-awk -v p="$psnr" 'BEGIN { exit !(p == "inf" || p + 0 >= 35) }' || fail "PSNR at 61 s: $psnr dB"
+# Full range keeps every grey of the frame, so the encoder's loss is all there is: 49 dB
+# here, where studio range alone cost up to 6 dB (43 dB even encoded losslessly).
+awk -v p="$psnr" 'BEGIN { exit !(p == "inf" || p + 0 >= 45) }' || fail "PSNR at 61 s: $psnr dB"
 echo "ok: the MP4's frame at 61 s (number $at_61) has a PSNR of $psnr dB against the capture's"

@@ -167,6 +167,7 @@ int run_render(const capture_options& o)
     progress_meter meter;
     progress_start(meter, o.quiet);
     static rgb_image image;
+    static yuv_image video_frame;
     bool started = false;
     uint64_t written = 0;
     uint64_t last_written = 0;
@@ -192,7 +193,7 @@ int run_render(const capture_options& o)
                 return fail(out, error);
         }
         if (started) {
-            if (!o.frames_dir.empty() || !o.video.empty())
+            if (!o.frames_dir.empty())
                 frame_picture(o, image);
             if (!o.frames_dir.empty()) {
                 char name[32];
@@ -200,8 +201,11 @@ int run_render(const capture_options& o)
                 if (write_png(out.frames.staging + name, image, error) != 0)
                     return fail(out, folder_write_error(out.frames, error));
             }
-            if (!o.video.empty() && encoder_write(out.encoder, image, error) != 0)
-                return fail(out, error);
+            if (!o.video.empty()) {
+                frame_to_yuv420(work_frame, out.encoder.width, out.encoder.height, video_frame);
+                if (encoder_write(out.encoder, video_frame, error) != 0)
+                    return fail(out, error);
+            }
             ++written;
             last_written = k;
         }

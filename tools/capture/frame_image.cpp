@@ -1,6 +1,8 @@
 // Enlargement of the work frame and PNG writing.
 #include "frame_image.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -21,7 +23,95 @@ inline void put_rgb(uint8_t* at, uint32_t word)
     at[2] = uint8_t(word);
 }
 
+// BT.601 weights over the full range of levels (0 to 255 in luma, 128 the grey of
+// chroma), in 16.16 fixed point. Luma's three sum to exactly 1.0 and chroma's to 0, so a
+// grey keeps its level and gets no colour.
+constexpr int32_t y_r = 19595, y_g = 38470, y_b = 7471;
+constexpr int32_t u_r = -11059, u_g = -21709, u_b = 32768;
+constexpr int32_t v_r = 32768, v_g = -27439, v_b = -5329;
+static_assert(y_r + y_g + y_b == 65536 && u_r + u_g + u_b == 0 && v_r + v_g + v_b == 0,
+              "grey stays grey");
+
+inline int32_t weigh(uint32_t word, int32_t r, int32_t g, int32_t b)
+{
+    return r * int32_t((word >> 16) & 0xFF) + g * int32_t((word >> 8) & 0xFF) +
+           b * int32_t(word & 0xFF);
+}
+
+// Fills one chroma plane: each sample the mean of the 16.16 differences `term` of the
+// work pixels under its 2x2 block, 128 (no colour) in the bars.
+void fill_chroma(uint8_t* plane, const int32_t* term, const int* source_x, const int* source_y,
+                 int width, int height)
+{
+    const int half_width = width / 2;
+    for (int cy = 0; cy < height / 2; ++cy) {
+        uint8_t* row = plane + size_t(cy) * size_t(half_width);
+        const int top = source_y[2 * cy], bottom = source_y[2 * cy + 1];
+        if (cy > 0 && top == source_y[2 * cy - 2] && bottom == source_y[2 * cy - 1]) {
+            std::memcpy(row, row - half_width, size_t(half_width));
+            continue;
+        }
+        const int32_t* upper = term + top * frame_width;
+        const int32_t* lower = term + bottom * frame_width;
+        for (int cx = 0; cx < half_width; ++cx) {
+            const int left = source_x[2 * cx], right = source_x[2 * cx + 1];
+            if (left < 0) {
+                row[cx] = 128;
+                continue;
+            }
+            // Four 16.16 terms, so 18 fraction bits; the offset keeps the sum positive. The
+            // strongest blue or red reaches 255.5, kept at 255.
+            const int32_t sum =
+                (128 << 18) + (1 << 17) + upper[left] + upper[right] + lower[left] + lower[right];
+            row[cx] = uint8_t(std::min(sum >> 18, 255));
+        }
+    }
+}
+
 }   // namespace
+
+void frame_to_yuv420(const uint32_t* frame, int width, int height, yuv_image& out)
+{
+    assert(width % 2 == 0 && height % 2 == 0 && width <= 4096 && height <= 4096);
+    out.width = width;
+    out.height = height;
+    out.planes.resize(size_t(width) * size_t(height) * 3 / 2);
+    // The picture keeps the frame's 4:3 shape: as wide as the frame, or as tall, between
+    // bars of an even width (so that no chroma block straddles a bar's edge).
+    const int picture_width = width * frame_height > height * frame_width
+                                  ? height * frame_width / frame_height / 2 * 2
+                                  : width;
+    const int left = (width - picture_width) / 2 / 2 * 2;
+    static int source_x[4096], source_y[4096];
+    for (int x = 0; x < width; ++x)
+        source_x[x] =
+            x < left || x >= left + picture_width ? -1 : (x - left) * frame_width / picture_width;
+    for (int y = 0; y < height; ++y)
+        source_y[y] = y * frame_height / height;
+
+    static uint8_t luma[frame_words];
+    static int32_t blue[frame_words], red[frame_words];
+    for (int k = 0; k < frame_words; ++k) {
+        luma[k] = uint8_t(((1 << 15) + weigh(frame[k], y_r, y_g, y_b)) >> 16);
+        blue[k] = weigh(frame[k], u_r, u_g, u_b);
+        red[k] = weigh(frame[k], v_r, v_g, v_b);
+    }
+    uint8_t* plane = out.planes.data();
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = plane + size_t(y) * size_t(width);
+        if (y > 0 && source_y[y] == source_y[y - 1]) {
+            std::memcpy(row, row - width, size_t(width));
+            continue;
+        }
+        const uint8_t* source = luma + source_y[y] * frame_width;
+        for (int x = 0; x < width; ++x)
+            row[x] = source_x[x] < 0 ? 0 : source[source_x[x]];
+    }
+    uint8_t* blue_plane = plane + size_t(width) * size_t(height);
+    fill_chroma(blue_plane, blue, source_x, source_y, width, height);
+    fill_chroma(blue_plane + size_t(width / 2) * size_t(height / 2), red, source_x, source_y, width,
+                height);
+}
 
 void frame_to_rgb(const uint32_t* frame, int scale, rgb_image& out)
 {

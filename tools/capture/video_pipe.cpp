@@ -1,15 +1,12 @@
 // ffmpeg driven through a pipe and two plain process runs, without a shell.
 #include "video_pipe.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -101,50 +98,56 @@ int encoder_start(video_encoder& encoder, const output_file& out, int width, int
 {
     encoder.out = out;
     encoder.video_only = output_scratch(out, "video.mkv");
-    // Wider than 4:3, the frame is the 4:3 picture centred between black bars; the pipe
-    // carries the picture, and the encoder pads it back to the whole frame.
     encoder.width = width;
-    encoder.picture_width = width * 3 > height * 4 ? height * 4 / 3 / 2 * 2 : width;
-    encoder.picture_left = (width - encoder.picture_width) / 2 / 2 * 2;
+    encoder.height = height;
+    // The frames come full range (frame_to_yuv420), and both sides of ffmpeg say so, so it
+    // converts nothing and tags the stream. x264's superfast preset with a hexagon motion
+    // search and one more step of sub-pixel refinement: a 1920x1080 capture at 60 frames a
+    // second runs faster than real time on two cores, its picture as good as the medium
+    // preset's at a third of the time (BENCHMARKS.md).
     // 0.15 bits a pixel, counted at no fewer than 30 frames a second: 6.2 Mbit/s for
     // 960x720 at 60, never below 3.1 Mbit/s at 720 lines; the grain needs the bits.
     const long long kbps = (long long)width * height * (fps > 30 ? fps : 30) * 15 / 100000;
     std::vector<std::string> args = quiet_args;
-    const std::vector<std::string> rest = {
-        "-f",
-        "rawvideo",
-        "-pix_fmt",
-        "rgb24",
-        "-s",
-        std::to_string(encoder.picture_width) + "x" + std::to_string(height),
-        "-framerate",
-        std::to_string(fps),
-        "-i",
-        "pipe:0",
-        "-vf",
-        "pad=" + std::to_string(width) + ":" + std::to_string(height) + ":" +
-            std::to_string(encoder.picture_left) + ":0:black",
-        "-c:v",
-        "libx264",
-        "-preset",
-        "medium",
-        "-b:v",
-        std::to_string(kbps) + "k",
-        "-maxrate",
-        std::to_string(2 * kbps) + "k",
-        "-bufsize",
-        std::to_string(2 * kbps) + "k",
-        "-pix_fmt",
-        "yuv420p",
-        "-fflags",
-        "+bitexact",
-        "-flags:v",
-        "+bitexact",
-        "-map_metadata",
-        "-1",
-        "-f",
-        "matroska",
-        encoder.video_only};
+    const std::vector<std::string> rest = {"-f",
+                                           "rawvideo",
+                                           "-pix_fmt",
+                                           "yuv420p",
+                                           "-color_range",
+                                           "pc",
+                                           "-colorspace",
+                                           "smpte170m",
+                                           "-s",
+                                           std::to_string(width) + "x" + std::to_string(height),
+                                           "-framerate",
+                                           std::to_string(fps),
+                                           "-i",
+                                           "pipe:0",
+                                           "-c:v",
+                                           "libx264",
+                                           "-preset",
+                                           "superfast",
+                                           "-x264-params",
+                                           "me=hex:subme=2",
+                                           "-b:v",
+                                           std::to_string(kbps) + "k",
+                                           "-maxrate",
+                                           std::to_string(2 * kbps) + "k",
+                                           "-bufsize",
+                                           std::to_string(2 * kbps) + "k",
+                                           "-color_range",
+                                           "pc",
+                                           "-colorspace",
+                                           "smpte170m",
+                                           "-fflags",
+                                           "+bitexact",
+                                           "-flags:v",
+                                           "+bitexact",
+                                           "-map_metadata",
+                                           "-1",
+                                           "-f",
+                                           "matroska",
+                                           encoder.video_only};
     args.insert(args.end(), rest.begin(), rest.end());
     encoder.pid = spawn_ffmpeg(args, &encoder.pipe_fd);
     if (encoder.pid < 0) {
@@ -154,33 +157,24 @@ int encoder_start(video_encoder& encoder, const output_file& out, int width, int
     return 0;
 }
 
-int encoder_write(video_encoder& encoder, const rgb_image& image, std::string& error)
+int encoder_write(video_encoder& encoder, const yuv_image& image, std::string& error)
 {
-    // The picture's stretch of every row, gathered a batch of rows a call.
-    const size_t row_bytes = size_t(encoder.width) * 3;
-    const size_t picture_bytes = size_t(encoder.picture_width) * 3;
-    const uint8_t* first = image.rgb.data() + size_t(encoder.picture_left) * 3;
-    std::vector<iovec> rows(size_t(image.height));
-    for (int y = 0; y < image.height; ++y)
-        rows[size_t(y)] = {const_cast<uint8_t*>(first + size_t(y) * row_bytes), picture_bytes};
-    size_t next = 0;
-    while (next < rows.size()) {
-        const int count = int(std::min<size_t>(rows.size() - next, IOV_MAX));
-        const ssize_t n = writev(encoder.pipe_fd, &rows[next], count);
+    if (image.width != encoder.width || image.height != encoder.height) {
+        error = "a frame of the wrong size for the video";
+        return -1;
+    }
+    const uint8_t* next = image.planes.data();
+    size_t left = image.planes.size();
+    while (left > 0) {
+        const ssize_t n = write(encoder.pipe_fd, next, left);
         if (n < 0 && errno == EINTR && !capture_interrupted)
             continue;
         if (n <= 0) {
             error = "ffmpeg stopped taking frames (see its message above)";
             return -1;
         }
-        // Past the rows written whole; a row written in part goes on from where it stopped.
-        size_t done = size_t(n);
-        while (done > 0 && done >= rows[next].iov_len)
-            done -= rows[next++].iov_len;
-        if (done > 0) {
-            rows[next].iov_base = static_cast<uint8_t*>(rows[next].iov_base) + done;
-            rows[next].iov_len -= done;
-        }
+        next += n;
+        left -= size_t(n);
     }
     return 0;
 }

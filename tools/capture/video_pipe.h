@@ -1,9 +1,9 @@
-// MP4 output through ffmpeg, when it is installed: frames are piped raw (RGB) into an
-// H.264 encoder writing a temporary video-only file in the output's private folder; at the
-// end the WAV is added as AAC into out.part, which the caller publishes (output_file.h). Quality:
-// x264 (preset medium) at 0.15 bits a pixel (6.2 Mbit/s for 960x720 at 60 frames a second),
-// yuv420p, AAC at 192 kbit/s. A frame wider than 4:3 (1920x1080) holds the 4:3 picture
-// between black bars: only the picture goes through the pipe, and the encoder adds the bars.
+// MP4 output through ffmpeg, when it is installed: frames are piped raw, as full-range
+// 4:2:0 video (frame_to_yuv420), into an H.264 encoder writing a temporary video-only file
+// in the output's private folder; at the end the WAV is added as AAC into out.part, which
+// the caller publishes (output_file.h). Quality: x264 (preset superfast, hexagon search)
+// at 0.15 bits a pixel (6.2 Mbit/s for 960x720 at 60 frames a second), tagged BT.601 full
+// range, AAC at 192 kbit/s.
 #pragma once
 #include <string>
 #include <sys/types.h>
@@ -16,9 +16,8 @@ struct video_encoder {
     std::string video_only;   // temporary H.264 stream in Matroska, beside out.part
     pid_t pid = -1;
     int pipe_fd = -1;
-    int width = 0;          // the frames' width
-    int picture_left = 0;   // the columns of it that are piped: the 4:3 picture
-    int picture_width = 0;
+    int width = 0;   // the frames' size
+    int height = 0;
 };
 
 // Whether an executable ffmpeg is on the PATH.
@@ -27,7 +26,8 @@ bool ffmpeg_available();
 // 0, or -1 with `error` set.
 int encoder_start(video_encoder& encoder, const output_file& out, int width, int height, int fps,
                   std::string& error);
-int encoder_write(video_encoder& encoder, const rgb_image& image, std::string& error);
+// Pipes one frame of encoder.width x encoder.height. 0, or -1 with `error` set.
+int encoder_write(video_encoder& encoder, const yuv_image& image, std::string& error);
 // Ends the video stream and adds the sound from `wav_path`: the complete MP4 is then at
 // encoder.out.part, for the caller to publish with output_publish. On failure (an interrupt
 // included) everything is removed as by encoder_abandon.

@@ -2,6 +2,8 @@
 // the WAV's little-endian bytes on any host, the label font, and the contact sheet tiles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <cstdio>
@@ -93,6 +95,68 @@ TEST(frame_image, widescreen_frame_is_the_picture_in_whole_blocks_between_black_
         for (int c = 0; c < 320; ++c)
             ASSERT_EQ(frame[r * 320 + c] & 0xFFFFFFu, word_at(240 + c * 9 / 2 + 2, r * 9 / 2 + 2))
                 << c << "," << r;
+}
+
+// The video's 4:2:0 frames against the RGB pictures they encode, converted here the plain
+// way in floating point: every luma sample is its pixel's, every chroma sample the mean of
+// its 2x2 block, bars are black, at every size the tool writes. Rounding may differ by one.
+TEST(frame_image, video_frames_are_the_rgb_pictures_in_full_range_bt601)
+{
+    static uint32_t frame[frame_words];
+    for (int k = 0; k < frame_words; ++k)
+        frame[k] = 0xFF000000u ^ uint32_t(k) * 2654435761u;
+    const uint32_t extremes[] = {0xFF000000u, 0xFFFFFFFFu, 0xFF0000FFu, 0xFFFF0000u, 0xFF00FF00u};
+    std::copy(std::begin(extremes), std::end(extremes), frame);   // black, white, blue, red, green
+    struct size_case {
+        int scale;   // 0: the 1920x1080 widescreen frame
+        int width, height;
+    };
+    for (const size_case& c :
+         {size_case{1, 320, 240}, size_case{2, 640, 480}, size_case{3, 960, 720},
+          size_case{4, 1280, 960}, size_case{0, 1920, 1080}}) {
+        rgb_image rgb;
+        if (c.scale)
+            frame_to_rgb(frame, c.scale, rgb);
+        else
+            frame_to_hd_rgb(frame, rgb);
+        yuv_image yuv;
+        frame_to_yuv420(frame, c.width, c.height, yuv);
+        ASSERT_EQ(c.width, yuv.width);
+        ASSERT_EQ(c.height, yuv.height);
+        ASSERT_EQ(size_t(c.width * c.height * 3 / 2), yuv.planes.size());
+        auto channel = [&](int x, int y, int k) {
+            return double(rgb.rgb[(size_t(y) * size_t(c.width) + size_t(x)) * 3 + size_t(k)]);
+        };
+        auto near = [](double want, uint8_t got) { return std::abs(want - got) <= 0.51; };
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const double luma =
+                    0.299 * channel(x, y, 0) + 0.587 * channel(x, y, 1) + 0.114 * channel(x, y, 2);
+                ASSERT_TRUE(near(luma, yuv.planes[size_t(y) * size_t(c.width) + size_t(x)]))
+                    << c.width << ": luma at " << x << "," << y << " is "
+                    << int(yuv.planes[size_t(y) * size_t(c.width) + size_t(x)]) << ", not " << luma;
+            }
+        const uint8_t* blue = yuv.planes.data() + size_t(c.width) * size_t(c.height);
+        const uint8_t* red = blue + size_t(c.width / 2) * size_t(c.height / 2);
+        for (int y = 0; y < c.height / 2; ++y)
+            for (int x = 0; x < c.width / 2; ++x) {
+                double r = 0, g = 0, b = 0;
+                for (int k = 0; k < 4; ++k) {
+                    r += channel(2 * x + k % 2, 2 * y + k / 2, 0) / 4;
+                    g += channel(2 * x + k % 2, 2 * y + k / 2, 1) / 4;
+                    b += channel(2 * x + k % 2, 2 * y + k / 2, 2) / 4;
+                }
+                const size_t at = size_t(y) * size_t(c.width / 2) + size_t(x);
+                const double want_blue =
+                    std::min(128 - 0.168736 * r - 0.331264 * g + 0.5 * b, 255.0);
+                const double want_red =
+                    std::min(128 + 0.5 * r - 0.418688 * g - 0.081312 * b, 255.0);
+                ASSERT_TRUE(near(want_blue, blue[at]))
+                    << c.width << ": blue at " << x << "," << y << " is " << int(blue[at]);
+                ASSERT_TRUE(near(want_red, red[at]))
+                    << c.width << ": red at " << x << "," << y << " is " << int(red[at]);
+            }
+    }
 }
 
 TEST(wav_file, header_and_samples_are_little_endian)

@@ -34,22 +34,73 @@ const page = (tab) => tab.evaluate(() => {
     position: Module._web_music_position() };
 });
 
-// Plays for a second on a page that has just come back: the frames go on, the sound runs
-// and new buffers are scheduled, none came late, and from the first frame on every frame's
-// clock lies within a frame of `steadyLagMs` behind the sound the context renders.
-async function playsInStep(tab, steadyLagMs, what) {
+// What the viewer hears with each frame, measured beside the page: whenever the page reads
+// the output's timestamp, how far the sound the context has rendered then lies ahead of the
+// sound at the output, from the browser's own timestamp of that moment (the context's, not
+// the one a test case hands the page through window.pageStamp), once the browser has made
+// one since the watch began; paired with the clock's lag the frame then records. Stored as
+// [the clock's lag, the output's lag] in milliseconds.
+const watchOutput = (tab) => tab.evaluate(() => {
+  const audio = window.veskarra.audioContext();
+  const lags = window.veskarra.clockLagsMs;
+  const since = performance.now();
+  const genuine = () => AudioContext.prototype.getOutputTimestamp.call(audio);
+  let seen = null;   // the output's lag at the page's last reading, ms
+  window.outputLagsMs = [];
+  window.pageStamp = genuine;
+  audio.getOutputTimestamp = () => {
+    const stamp = genuine();
+    seen = null;
+    if (audio.state === 'running' && stamp.performanceTime > since && stamp.contextTime > 0) {
+      // Heard, and so rendered: a stamp carried on past what the context has rendered (a
+      // stall) measures nothing.
+      const heard = stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
+      if (heard <= audio.currentTime) seen = (audio.currentTime - heard) * 1000;
+    }
+    return window.pageStamp();
+  };
+  lags.push = (clockLag) => {
+    if (seen !== null) window.outputLagsMs.push([clockLag, seen]);
+    seen = null;
+    return Array.prototype.push.call(lags, clockLag);
+  };
+});
+
+// Plays for a second on a page that has just come back (watchOutput running since before
+// the resume): the frames go on, the sound runs and new buffers are scheduled, none came
+// late, and every frame's clock lies within a frame of the sound the browser says is at the
+// output at that moment. That distance behind the rendered sound is not the usual one right
+// after a resume, while the output fills up again (from 19 ms to its usual 36 ms here), and
+// the picture follows what is heard; where the output's timestamp steps back a little, the
+// clock holds rather than go back (about 10 ms at most here). A page that took a timestamp
+// from before the pause for the sound heard lies 36 to 40 ms off. Returns the largest
+// difference.
+async function playsInStep(tab, what) {
   const before = await page(tab);
   await sleep(1000);
   const now = await page(tab);
+  const output = await tab.evaluate(() => {
+    delete window.veskarra.clockLagsMs.push;
+    delete window.veskarra.audioContext().getOutputTimestamp;
+    return window.outputLagsMs;
+  });
   assert.equal(now.audio, 'running', what);
   assert.ok(now.frames > before.frames + 10, `${what}: ${now.frames - before.frames} frames`);
   assert.ok(now.time - before.time > 0.5, `${what}: the sound ran ${now.time - before.time} s`);
   assert.ok(now.played > before.played, `${what}: no buffer scheduled`);
   assert.equal(now.late, 0, `${what}: late buffers, the schedule moved on by ${now.gaps} ms`);
-  const lags = now.lags.slice(before.frames);
-  const off = Math.max(...lags.map((lag) => Math.abs(lag - steadyLagMs)));
-  assert.ok(off < frameMs, `${what}: a frame's clock lies ${off.toFixed(1)} ms off its usual ` +
-    `${steadyLagMs.toFixed(1)} ms behind the sound`);
+  assert.ok(output.length > 30, `${what}: the output was seen on ${output.length} frames`);
+  let off = 0;
+  let worst = '';
+  for (const [clockLag, outputLag] of output) {
+    if (Math.abs(clockLag - outputLag) > off) {
+      off = Math.abs(clockLag - outputLag);
+      worst = `the clock ${clockLag.toFixed(1)} ms behind the rendered sound, the output ` +
+        `${outputLag.toFixed(1)} ms`;
+    }
+  }
+  assert.ok(off < frameMs, `${what}: a frame's clock lies ${off.toFixed(1)} ms off the sound ` +
+    `heard (${worst})`);
   return off;
 }
 
@@ -206,7 +257,7 @@ test('hidden, the page pauses with its music and goes on in step when shown; so 
     }), () => tab.evaluate(() => {
       const audio = window.veskarra.audioContext();
       const renewedAt = performance.now() + 100;
-      audio.getOutputTimestamp = () => (performance.now() < renewedAt ? window.staleStamp
+      window.pageStamp = () => (performance.now() < renewedAt ? window.staleStamp
         : AudioContext.prototype.getOutputTimestamp.call(audio));
       return audio.resume();
     })],
@@ -216,15 +267,16 @@ test('hidden, the page pauses with its music and goes on in step when shown; so 
     const before = await page(tab);
     await sleep(what.startsWith('hidden') ? 10000 : 3000);
     const paused = await page(tab);
+    await watchOutput(tab);
     await resume();
     // Paused: the sound and the music's position stood still.
     assert.equal(paused.audio, 'suspended', what);
     assert.equal(paused.position, before.position, `${what}: the music moved on`);
     assert.ok(paused.time - before.time < 0.1, `${what}: the sound went on ${paused.time - before.time} s`);
-    pauses.push(`${what}: ${(await playsInStep(tab, steady, what)).toFixed(1)} ms`);
+    pauses.push(`${what}: ${(await playsInStep(tab, what)).toFixed(1)} ms`);
   }
-  t.diagnostic(`clock ${steady.toFixed(1)} ms behind the rendered sound; largest difference ` +
-    `after ${pauses.join(', ')}`);
+  t.diagnostic(`clock ${steady.toFixed(1)} ms behind the rendered sound when playing on; ` +
+    `largest difference from the sound heard after ${pauses.join(', ')}`);
   assert.deepEqual(problems, []);
   await tab.close();
 });

@@ -193,9 +193,8 @@ int run_render(const capture_options& o)
                 return fail(out, error);
         }
         if (started) {
-            if (!o.frames_dir.empty())
-                frame_picture(o, image);
             if (!o.frames_dir.empty()) {
+                frame_picture(o, image);
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame_%06llu.png", (unsigned long long)k);
                 if (write_png(out.frames.staging + name, image, error) != 0)

@@ -1,4 +1,4 @@
-// Enlargement of the work frame and PNG writing.
+// Enlargement of the work frame, PNG writing, and the video's 4:2:0 frames.
 #include "frame_image.h"
 
 #include <algorithm>
@@ -82,12 +82,20 @@ void frame_to_yuv420(const uint32_t* frame, int width, int height, yuv_image& ou
                                   ? height * frame_width / frame_height / 2 * 2
                                   : width;
     const int left = (width - picture_width) / 2 / 2 * 2;
+    // The work column and row each output column and row shows (-1: a bar), worked out
+    // again only when the size changes.
     static int source_x[4096], source_y[4096];
-    for (int x = 0; x < width; ++x)
-        source_x[x] =
-            x < left || x >= left + picture_width ? -1 : (x - left) * frame_width / picture_width;
-    for (int y = 0; y < height; ++y)
-        source_y[y] = y * frame_height / height;
+    static int mapped_width = 0, mapped_height = 0;
+    if (width != mapped_width || height != mapped_height) {
+        for (int x = 0; x < width; ++x)
+            source_x[x] = x < left || x >= left + picture_width
+                              ? -1
+                              : (x - left) * frame_width / picture_width;
+        for (int y = 0; y < height; ++y)
+            source_y[y] = y * frame_height / height;
+        mapped_width = width;
+        mapped_height = height;
+    }
 
     static uint8_t luma[frame_words];
     static int32_t blue[frame_words], red[frame_words];

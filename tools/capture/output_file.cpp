@@ -99,25 +99,6 @@ mode_t with_umask(mode_t mode)
     return mode & ~mask;
 }
 
-// Writes all of `bytes` to `fd`, going on after interrupted calls unless the run is
-// being interrupted. 0, or -1 with errno set.
-int write_all(int fd, const char* bytes, size_t count)
-{
-    while (count > 0) {
-        const ssize_t n = write(fd, bytes, count);
-        if (n < 0 && errno == EINTR && !capture_interrupted)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return -1;
-        }
-        bytes += n;
-        count -= size_t(n);
-    }
-    return 0;
-}
-
 // Copies the file `from` into the open descriptor `to`. 0, or -1 with `error` set.
 int copy_file(const std::string& from, int to, const std::string& path, std::string& error)
 {
@@ -188,6 +169,23 @@ int publish_by_rename(const output_file& out, std::string& error)
 }
 
 }   // namespace
+
+int write_all(int fd, const char* bytes, size_t count)
+{
+    while (count > 0) {
+        const ssize_t n = write(fd, bytes, count);
+        if (n < 0 && errno == EINTR && !capture_interrupted)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return -1;
+        }
+        bytes += n;
+        count -= size_t(n);
+    }
+    return 0;
+}
 
 bool output_in_place(const output_target& target)
 {

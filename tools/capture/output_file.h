@@ -76,3 +76,6 @@ std::string folder_write_error(const output_folder& out, const std::string& erro
 // Whether a file can be created at `path` (its folder exists and is writable); when not,
 // `error` says why.
 bool can_create(const std::string& path, std::string& error);
+// Writes all of `bytes` to `fd`, going on after interrupted calls unless the run is being
+// interrupted. 0, or -1 with errno set.
+int write_all(int fd, const char* bytes, size_t count);

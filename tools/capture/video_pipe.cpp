@@ -163,18 +163,10 @@ int encoder_write(video_encoder& encoder, const yuv_image& image, std::string& e
         error = "a frame of the wrong size for the video";
         return -1;
     }
-    const uint8_t* next = image.planes.data();
-    size_t left = image.planes.size();
-    while (left > 0) {
-        const ssize_t n = write(encoder.pipe_fd, next, left);
-        if (n < 0 && errno == EINTR && !capture_interrupted)
-            continue;
-        if (n <= 0) {
-            error = "ffmpeg stopped taking frames (see its message above)";
-            return -1;
-        }
-        next += n;
-        left -= size_t(n);
+    if (write_all(encoder.pipe_fd, reinterpret_cast<const char*>(image.planes.data()),
+                  image.planes.size()) != 0) {
+        error = "ffmpeg stopped taking frames (see its message above)";
+        return -1;
     }
     return 0;
 }

@@ -147,6 +147,7 @@ int run_render(const capture_options& o)
     std::string error;
     static demo_session session;
     session.fps = o.fps;
+    session.notes = !o.stderr_taken;
 
     if (!o.video.empty() && !ffmpeg_available())
         return report_failure("ffmpeg is not installed: write --frames DIR and --wav instead");
@@ -263,6 +264,7 @@ int run_frame_at(const capture_options& o)
         return report_failure(error);
     static demo_session session;
     session.fps = o.fps;
+    session.notes = !o.stderr_taken;
     if (demo_start(session, o.data_dir.c_str(), error) != 0)
         return report_failure(error);
     // The history up to the asked time is the video's, then one frame at exactly that time.

@@ -82,6 +82,7 @@ int run_contact_sheet(const capture_options& o)
         return report_failure(error);
     static demo_session session;
     session.fps = o.fps;
+    session.notes = !o.stderr_taken;
     if (demo_start(session, o.data_dir.c_str(), error) != 0)
         return report_failure(error);
     const std::vector<sheet_tile> tiles = sheet_tiles(overlay_table);

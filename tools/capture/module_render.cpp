@@ -284,7 +284,7 @@ int run_module(const capture_options& o)
     std::fclose(file);
     if (failed)
         return report_failure("cannot read " + o.module_file + ": " + std::strerror(cause));
-    if (longer)
+    if (longer && !o.stderr_taken)
         std::fprintf(stderr, "veskarra-capture: %s is longer than %u bytes; the rest is not read\n",
                      o.module_file.c_str(), unsigned(sizeof module_data));
 
@@ -329,9 +329,11 @@ int run_module(const capture_options& o)
         result = first;   // the second pass rendered as many frames as the first found
     if (wav_finish(wav, error) != 0)
         return report_failure(error);
-    // The length line goes to standard output, unless the WAV itself does.
-    std::FILE* report = target.fd == STDOUT_FILENO ? stderr : stdout;
-    std::fprintf(report, "length %s: %s\n", length_text(result.frames).c_str(),
-                 module_end_text(result).c_str());
+    // The length line goes to standard output, unless the WAV itself does; then to standard
+    // error, unless that is the WAV's too.
+    std::FILE* report = target.fd != STDOUT_FILENO ? stdout : o.stderr_taken ? nullptr : stderr;
+    if (report)
+        std::fprintf(report, "length %s: %s\n", length_text(result.frames).c_str(),
+                     module_end_text(result).c_str());
     return status_ok;
 }

@@ -475,6 +475,6 @@ int main(int argc, char** argv)
         return bench_digest(arg_or(argc, argv, 2, 60));
     if (std::strcmp(mode, "count") == 0)
         return bench_count(arg_or(argc, argv, 2, 20));
-    std::fprintf(stderr, "usage: veskarra-bench startup|scenes|present|music|count [runs] [fps]\n");
+    std::fprintf(stderr, "usage: veskarra-bench startup|scenes|present|music|digest|count [runs] [fps]\n");
     return 2;
 }

@@ -39,7 +39,7 @@ void virtual_run_audio_until(virtual_run& run, uint32_t ms, virtual_buffer_sink 
 void virtual_run_frame(virtual_run& run, uint32_t ms)
 {
     virtual_ticks = ms;
-    frame_run(run.state, frame_host());
+    frame_run(run.state, frame_hooks());
 }
 
 int virtual_run_play_until(virtual_run& run, int fps, uint32_t ms, const virtual_play_steps& steps)

@@ -19,7 +19,7 @@
 #include "gfx/canvas_pixels.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
-#include "sdl/shared_sdl_frame.h"
+#include "sdl/screen_keys.h"
 #include "web/web_host.h"
 
 namespace {
@@ -61,10 +61,10 @@ void present(void* = nullptr)
 // instead of SDL_Flip's wait.
 void web_frame()
 {
-    frame_host host;
-    host.take_keys = take_screen_keys;
-    host.present = present;
-    if (frame_run(page.loop, host))
+    frame_hooks hooks;
+    hooks.take_keys = take_screen_keys;
+    hooks.present = present;
+    if (frame_run(page.loop, hooks))
         return;
     page.running = false;
     emscripten_cancel_main_loop();

@@ -132,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE int web_show_frame_at(uint32_t ms)
     demo_reset_state();
     static virtual_run run;
     if (load_from_packed() != 0 || virtual_run_start(run) != 0 ||
-        virtual_run_play_until(run, 60, ms, virtual_play_steps()) != 0)
+        virtual_run_play(run, 60, ms) != play_end::reached_time)
         return -1;
     present();
     return 0;

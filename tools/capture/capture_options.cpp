@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 #include <vector>
 
 #include "audio/audio_format.h"
+#include "demo/assets.h"
 #include "output_target.h"
 #include "player/position_clock.h"
 
@@ -341,4 +343,60 @@ bool outputs_apart(const capture_options& o, std::string& error)
             return false;
         }
     return true;
+}
+
+bool outputs_not_inputs(const capture_options& o, std::string& error)
+{
+    struct input {
+        std::string path;
+        std::string what;
+    };
+    std::vector<input> inputs = {{own_program, "the program itself"}};
+    if (o.mode == capture_mode::module) {
+        inputs.push_back({o.module_file, "the module it reads (--module " + o.module_file + ")"});
+    } else {
+        std::vector<const char*> names(std::begin(picture_list), std::end(picture_list));
+        names.push_back(model_file_name);
+        names.push_back(module_file_name);
+        const std::string folder =
+            o.data_dir.empty() || o.data_dir.back() == '/' ? o.data_dir : o.data_dir + "/";
+        for (const char* name : names) {
+            const std::string path = folder + name;
+            inputs.push_back(
+                {path, path + ", one of the demo's data files (--data " + o.data_dir + ")"});
+        }
+    }
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--video", &o.video},
+        {"--wav", &o.wav},
+        {"--png", &o.png},
+        {"--contact-sheet", &o.contact_sheet}};
+    for (const auto& output : outputs) {
+        output_target target;
+        std::string unused;
+        if (output.second->empty() || resolve_output(*output.second, target, unused) != 0)
+            continue;   // a name that cannot be followed is reported when it is opened
+        for (const input& in : inputs)
+            if (output_is_input(target, in.path)) {
+                error = std::string(output.first) + " " + *output.second + " would overwrite " +
+                        in.what;
+                return false;
+            }
+    }
+    return true;
+}
+
+bool standard_error_taken(const capture_options& o)
+{
+    output_target standard_error;
+    standard_error.fd = STDERR_FILENO;
+    const output_place error_place = place_of(standard_error);
+    for (const std::string* name : {&o.video, &o.wav, &o.png, &o.contact_sheet}) {
+        output_target target;
+        std::string unused;
+        if (!name->empty() && resolve_output(*name, target, unused) == 0 &&
+            same_place(place_of(target), error_place))
+            return true;
+    }
+    return false;
 }

@@ -11,9 +11,9 @@
 #include "demo/frame_loop.h"
 #include "demo_render.h"
 #include "frame_image.h"
-#include "module_render.h"
 #include "output_file.h"
 #include "player/position_clock.h"
+#include "player/position_reach.h"
 #include "progress.h"
 #include "video_pipe.h"
 
@@ -103,18 +103,34 @@ bool range_over(const capture_options& o, int32_t position, uint32_t now)
     return false;
 }
 
-// Whether the song has come back short of where the range needs the position to go (its
-// start, its end, or the demo's own end): the run would otherwise never end.
-bool range_unreachable(const capture_options& o, const song_repeat_watch& song, bool started)
+// Whether play has come back short of where the range needs the music position to go:
+// its start, or its end (its --to or the demo's own end, whichever comes first). The run
+// would otherwise never end. A range that ends by time always ends.
+bool range_unreachable(const capture_options& o, bool started)
 {
-    if (!started && o.has_from_position && song.never_reaches(o.from_position))
+    if (!started && o.has_from_position && !position_reachable(int32_t(o.from_position)))
         return true;
     if (o.has_to_ms)
         return false;
-    return song.never_reaches((o.has_to_position ? o.to_position : last_position) + 1);
+    const uint32_t last =
+        o.has_to_position && o.to_position < last_position ? o.to_position : last_position;
+    return !position_reachable(int32_t(last) + 1);
 }
 
 }   // namespace
+
+std::string song_return_text()
+{
+    const song_return back = song_returned();
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  back.frozen ? "F00 froze the song at row %d of order %d: the music position "
+                                "stays at %d or below"
+                              : "the song came back to row %d of order %d and repeats from "
+                                "there: the music position stays at %d or below",
+                  int(back.row), int(back.order), int(last_stamped_position()));
+    return text;
+}
 
 int report_failure(const std::string& text)
 {
@@ -131,6 +147,7 @@ int run_render(const capture_options& o)
     std::string error;
     static demo_session session;
     session.fps = o.fps;
+    session.notes = !o.stderr_taken;
 
     if (!o.video.empty() && !ffmpeg_available())
         return report_failure("ffmpeg is not installed: write --frames DIR and --wav instead");
@@ -162,7 +179,7 @@ int run_render(const capture_options& o)
         out.encoder_open = true;
         out.video_open = false;   // the encoder owns it now
     }
-    const song_repeat_watch song;
+    position_reach_start();
 
     progress_meter meter;
     progress_start(meter, o.quiet);
@@ -183,9 +200,9 @@ int run_render(const capture_options& o)
         position = music_position();
         if (range_over(o, position, now))
             break;
-        if (range_unreachable(o, song, started)) {
+        if (range_unreachable(o, started)) {
             progress_end(meter, position, written, now);
-            return fail(out, song.repeat_text() + ", so the range asked for never ends");
+            return fail(out, song_return_text() + ", so the range asked for never ends");
         }
         if (!started && range_started(o, position, now)) {
             started = true;
@@ -247,6 +264,7 @@ int run_frame_at(const capture_options& o)
         return report_failure(error);
     static demo_session session;
     session.fps = o.fps;
+    session.notes = !o.stderr_taken;
     if (demo_start(session, o.data_dir.c_str(), error) != 0)
         return report_failure(error);
     // The history up to the asked time is the video's, then one frame at exactly that time.

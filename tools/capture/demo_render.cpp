@@ -51,7 +51,7 @@ int demo_start(demo_session& session, const char* dir, std::string& error)
         return -1;
     }
     // As in the demo, a module that cannot be played gives way to a silent one.
-    if (refused)
+    if (refused && session.notes)
         std::fprintf(stderr, "veskarra-capture: %s, playing silently\n", refused);
     return 0;
 }

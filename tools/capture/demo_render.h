@@ -22,7 +22,8 @@ struct audio_tape {
 
 struct demo_session {
     int fps = 60;
-    virtual_run run;   // frame-loop state and the device's buffer count
+    bool notes = true;   // a note on standard error when the module is replaced by silence
+    virtual_run run;     // frame-loop state and the device's buffer count
     audio_tape tape;
 };
 

@@ -83,9 +83,6 @@ struct row_watch {
     int32_t order = -1;
     int32_t row = -1;
     bool repeated = false;
-    int32_t repeat_order = -1;
-    int32_t repeat_row = -1;
-    int32_t highest = -1;
 };
 
 namespace {
@@ -99,15 +96,8 @@ void select_channel_noting_rows(int channel)
         watch->reached = true;
         watch->order = player.order;
         watch->row = int32_t(player.row);
-        const int32_t position = player.order * 100 + int32_t(player.row);
-        if (position > watch->highest)
-            watch->highest = position;
-        if (!watch->played.first_visit(player.order, player.row, loop_state()) &&
-            !watch->repeated) {
+        if (!watch->played.first_visit(player.order, player.row, loop_state()))
             watch->repeated = true;
-            watch->repeat_order = player.order;
-            watch->repeat_row = int32_t(player.row);
-        }
     }
     next_select_channel(channel);
 }
@@ -128,21 +118,6 @@ song_repeat_watch::~song_repeat_watch()
 }
 
 bool song_repeat_watch::repeated() const { return rows_->repeated; }
-
-bool song_repeat_watch::never_reaches(uint32_t position) const
-{
-    return rows_->repeated && int64_t(position) > int64_t(rows_->highest);
-}
-
-std::string song_repeat_watch::repeat_text() const
-{
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "the song came back to row %d of order %d and repeats from there: the music "
-                  "position stays at %d or below",
-                  int(rows_->repeat_row), int(rows_->repeat_order), int(rows_->highest));
-    return text;
-}
 
 int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uint64_t frames_wanted,
                   uint64_t cap_frames, wav_writer* wav, std::vector<int16_t>* samples,
@@ -309,7 +284,7 @@ int run_module(const capture_options& o)
     std::fclose(file);
     if (failed)
         return report_failure("cannot read " + o.module_file + ": " + std::strerror(cause));
-    if (longer)
+    if (longer && !o.stderr_taken)
         std::fprintf(stderr, "veskarra-capture: %s is longer than %u bytes; the rest is not read\n",
                      o.module_file.c_str(), unsigned(sizeof module_data));
 
@@ -354,9 +329,11 @@ int run_module(const capture_options& o)
         result = first;   // the second pass rendered as many frames as the first found
     if (wav_finish(wav, error) != 0)
         return report_failure(error);
-    // The length line goes to standard output, unless the WAV itself does.
-    std::FILE* report = target.fd == STDOUT_FILENO ? stderr : stdout;
-    std::fprintf(report, "length %s: %s\n", length_text(result.frames).c_str(),
-                 module_end_text(result).c_str());
+    // The length line goes to standard output, unless the WAV itself does; then to standard
+    // error, unless that is the WAV's too.
+    std::FILE* report = target.fd != STDOUT_FILENO ? stdout : o.stderr_taken ? nullptr : stderr;
+    if (report)
+        std::fprintf(report, "length %s: %s\n", length_text(result.frames).c_str(),
+                     module_end_text(result).c_str());
     return status_ok;
 }

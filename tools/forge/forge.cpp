@@ -95,6 +95,18 @@ bool write_bytes(const std::string& path, const void* data, size_t size)
         path, [&](std::FILE* f) { return std::fwrite(data, 1, size, f) == size ? 0 : -1; });
 }
 
+// Whether writing `path` would write over the program's own file (through a link or a
+// hard link too): refused before anything is written, with status 2.
+bool overwrites_program(const std::string& path)
+{
+    output_target target;
+    std::string error;
+    if (resolve_output(path, target, error) != 0 || !output_is_input(target, own_program))
+        return false;
+    std::fprintf(stderr, "veskarra-forge: %s would overwrite the program itself\n", path.c_str());
+    return true;
+}
+
 // Creates dir and any missing parents; existing directories are fine.
 void make_dirs(const std::string& dir)
 {
@@ -107,6 +119,12 @@ void make_dirs(const std::string& dir)
 
 int forge_data(const std::string& dir)
 {
+    std::vector<std::string> names = {"gun.bare", "trevakul_4.mod"};
+    for (const picture_recipe& r : picture_recipes)
+        names.push_back(r.file_name);
+    for (const std::string& name : names)
+        if (overwrites_program(dir + "/" + name))
+            return 2;
     make_dirs(dir);
     for (const picture_recipe& r : picture_recipes) {
         const image picture = r.make();
@@ -135,6 +153,8 @@ int forge_data(const std::string& dir)
 
 int forge_rects_table(const std::string& path)
 {
+    if (overwrites_program(path))
+        return 2;
     std::string source = rects_source(fit_rects(luminance(forge_stara())));
     if (!write_bytes(path, source.data(), source.size()))
         return 1;

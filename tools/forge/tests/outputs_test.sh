@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Where the forge's --rects-table goes: "-" and the names of open files (/dev/stdout,
 # /dev/fd/N) write to that file, a link is followed and stays a link, a replaced file keeps
-# its mode; no file named "-" and nothing in /dev is ever made.
+# its mode; no file named "-" and nothing in /dev is ever made; the program's own file is
+# never written over.
 # Arguments: FORGE_BINARY
 set -u
 forge=$1
@@ -34,4 +35,21 @@ for row in "${cases[@]}"; do
   echo "ok: $name"
 done
 [ "$(stat -c %a ro.cpp)" = 444 ] || fail "the read-only file became $(stat -c %a ro.cpp)"
+
+# The program's own file, through a link or a hard link, is never written over: status 2
+# before anything is written.
+cp "$forge" forge_copy
+ln -s forge_copy forge_link
+mkdir own
+ln forge_copy own/gun.bare
+for args in "--rects-table forge_link" "own"; do
+  # shellcheck disable=SC2086
+  ./forge_copy $args > /dev/null 2> err.txt
+  status=$?
+  [ "$status" -eq 2 ] && grep -q 'would overwrite the program itself' err.txt ||
+    fail "$args: status $status: $(cat err.txt)"
+  cmp -s forge_copy "$forge" || fail "$args: the program was written over"
+  [ "$(ls own)" = gun.bare ] || fail "$args: wrote $(ls own)"
+  echo "ok: $args: refused, the program kept"
+done
 echo "all forge output cases passed"

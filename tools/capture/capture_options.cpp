@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -306,6 +308,37 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
     return status_ok;
 }
 
+namespace {
+
+// An output file named on the command line (the frames folder aside), followed to where
+// its bytes go.
+struct file_output {
+    const char* option;
+    const std::string* name;
+    output_target target;
+};
+
+// The output files given, each followed through its links; a name that cannot be followed
+// is left out here and reported when it is opened.
+std::vector<file_output> file_outputs(const capture_options& o)
+{
+    std::vector<file_output> files;
+    const std::pair<const char*, const std::string*> named[] = {
+        {"--video", &o.video},
+        {"--wav", &o.wav},
+        {"--png", &o.png},
+        {"--contact-sheet", &o.contact_sheet}};
+    for (const auto& n : named) {
+        file_output file{n.first, n.second, {}};
+        std::string unused;
+        if (!n.second->empty() && resolve_output(*n.second, file.target, unused) == 0)
+            files.push_back(file);
+    }
+    return files;
+}
+
+}   // namespace
+
 bool outputs_apart(const capture_options& o, std::string& error)
 {
     struct named {
@@ -366,23 +399,13 @@ bool outputs_not_inputs(const capture_options& o, std::string& error)
                 {path, path + ", one of the demo's data files (--data " + o.data_dir + ")"});
         }
     }
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--video", &o.video},
-        {"--wav", &o.wav},
-        {"--png", &o.png},
-        {"--contact-sheet", &o.contact_sheet}};
-    for (const auto& output : outputs) {
-        output_target target;
-        std::string unused;
-        if (output.second->empty() || resolve_output(*output.second, target, unused) != 0)
-            continue;   // a name that cannot be followed is reported when it is opened
+    for (const file_output& output : file_outputs(o))
         for (const input& in : inputs)
-            if (output_is_input(target, in.path)) {
-                error = std::string(output.first) + " " + *output.second + " would overwrite " +
-                        in.what;
+            if (output_is_input(output.target, in.path)) {
+                error =
+                    std::string(output.option) + " " + *output.name + " would overwrite " + in.what;
                 return false;
             }
-    }
     return true;
 }
 
@@ -391,12 +414,31 @@ bool standard_error_taken(const capture_options& o)
     output_target standard_error;
     standard_error.fd = STDERR_FILENO;
     const output_place error_place = place_of(standard_error);
-    for (const std::string* name : {&o.video, &o.wav, &o.png, &o.contact_sheet}) {
-        output_target target;
-        std::string unused;
-        if (!name->empty() && resolve_output(*name, target, unused) == 0 &&
-            same_place(place_of(target), error_place))
+    for (const file_output& output : file_outputs(o))
+        if (same_place(place_of(output.target), error_place))
             return true;
-    }
     return false;
+}
+
+bool outputs_not_terminals(const capture_options& o, std::string& error)
+{
+    for (const file_output& output : file_outputs(o)) {
+        const output_target& target = output.target;
+        bool terminal = target.fd >= 0 && isatty(target.fd);
+        struct stat info = {};
+        if (target.fd < 0 && stat(target.path.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
+            // Opened without waiting and without becoming this process's terminal.
+            const int fd = open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            terminal = fd >= 0 && isatty(fd);
+            if (fd >= 0)
+                close(fd);
+        }
+        if (terminal) {
+            error = std::string(output.option) + " " + *output.name +
+                    " is a terminal: its bytes are not written there (name a file, or redirect "
+                    "to one or to a pipe)";
+            return false;
+        }
+    }
+    return true;
 }

@@ -54,6 +54,10 @@ bool outputs_apart(const capture_options& options, std::string& error);
 // system but changes nothing. true, or false with `error` saying which.
 bool outputs_not_inputs(const capture_options& options, std::string& error);
 
+// Whether no output named is a terminal ("-" on a terminal, /dev/tty): its binary bytes are
+// never written to one, as compressors refuse. true, or false with `error` saying which.
+bool outputs_not_terminals(const capture_options& options, std::string& error);
+
 // Whether an output named is the file standard error is open on (/dev/stderr, /dev/fd/2,
 // or another name of the same file, as with 2>&1 and "-").
 bool standard_error_taken(const capture_options& options);

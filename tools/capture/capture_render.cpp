@@ -132,6 +132,15 @@ std::string song_return_text()
     return text;
 }
 
+int report_written(std::FILE* stream)
+{
+    errno = 0;
+    if (std::fflush(stream) == 0 && !std::ferror(stream))
+        return status_ok;
+    return report_failure(std::string("cannot write the report to standard output: ") +
+                          std::strerror(errno ? errno : EIO));
+}
+
 int report_failure(const std::string& text)
 {
     // Whatever failed after an interrupt failed because of it.
@@ -214,8 +223,11 @@ int run_render(const capture_options& o)
                 frame_picture(o, image);
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame_%06llu.png", (unsigned long long)k);
-                if (write_png(out.frames.staging + name, image, error) != 0)
-                    return fail(out, folder_write_error(out.frames, error));
+                int cause = 0;
+                if (write_png(out.frames.staging + name, image, cause) != 0)
+                    return fail(out, folder_write_error(out.frames,
+                                                        "cannot write " + out.frames.path + name +
+                                                            ": " + std::strerror(cause)));
             }
             if (!o.video.empty()) {
                 frame_to_yuv420(work_frame, out.encoder.width, out.encoder.height, video_frame);
@@ -309,9 +321,12 @@ int run_frame_at(const capture_options& o)
     output_file png;
     if (output_open(png, o.png, error) != 0)
         return report_failure(error);
-    if (write_png(png.part, image, error) != 0 || output_publish(png, error) != 0) {
+    int cause = 0;
+    if (write_png(png.part, image, cause) != 0) {
         output_discard(png);
-        return report_failure(error);
+        return report_failure(output_write_error(png, cause));
     }
+    if (output_publish(png, error) != 0)
+        return report_failure(error);
     return status_ok;
 }

@@ -131,9 +131,12 @@ int run_contact_sheet(const capture_options& o)
     output_file out;
     if (output_open(out, o.contact_sheet, error) != 0)
         return report_failure(error);
-    if (write_png(out.part, sheet, error) != 0 || output_publish(out, error) != 0) {
+    int cause = 0;
+    if (write_png(out.part, sheet, cause) != 0) {
         output_discard(out);
-        return report_failure(error);
+        return report_failure(output_write_error(out, cause));
     }
+    if (output_publish(out, error) != 0)
+        return report_failure(error);
     return status_ok;
 }

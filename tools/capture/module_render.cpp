@@ -119,20 +119,36 @@ song_repeat_watch::~song_repeat_watch()
 
 bool song_repeat_watch::repeated() const { return rows_->repeated; }
 
-int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uint64_t frames_wanted,
-                  uint64_t cap_frames, wav_writer* wav, std::vector<int16_t>* samples,
-                  module_result& result, std::string& error)
+namespace {
+
+// The player reset and opened on the virtual device, and `image` parsed in place by the
+// loader; with `reset`, the replayer reset for play as well (which draws from the random
+// sequence). 0, or -1 with `error` set.
+int open_player_with(uint8_t* image, uint32_t image_size, uint32_t buffer_size, bool reset,
+                     std::string& error)
 {
-    result = module_result();
     music_reset_state();
     if (player_open(output_rate, device_buffer_frames) != 1) {
         error = "the player could not open its output";
         return -1;
     }
-    if (player_load(image, image_size, buffer_size) != 1) {
+    if ((reset ? player_load(image, image_size, buffer_size)
+               : pt_takemod(image, image_size, buffer_size)) != 1) {
         error = std::string("not a module the replayer can play: ") + (pt_error ? pt_error : "");
         return -1;
     }
+    return 0;
+}
+
+}   // namespace
+
+int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uint64_t frames_wanted,
+                  uint64_t cap_frames, wav_writer* wav, std::vector<int16_t>* samples,
+                  module_result& result, std::string& error)
+{
+    result = module_result();
+    if (open_player_with(image, image_size, buffer_size, true, error) != 0)
+        return -1;
     const song_repeat_watch song;
     player_start(50);
 
@@ -296,7 +312,15 @@ int run_module(const capture_options& o)
             return report_failure(error);
         std::printf("%slength %s: %s\n", module_info_text(module_data).c_str(),
                     length_text(result.frames).c_str(), module_end_text(result).c_str());
-        return status_ok;
+        return report_written(stdout);
+    }
+    // A module the loader refuses is refused before the output is opened: a WAV streamed
+    // to standard output must not start with a header for sound that never comes. The
+    // loader parses in place, so it takes a copy.
+    {
+        std::vector<uint8_t> copy(module_data, module_data + sizeof module_data);
+        if (open_player_with(copy.data(), module_size, uint32_t(copy.size()), false, error) != 0)
+            return report_failure(error);
     }
 
     // Standard output, a device or a FIFO gets the sound as it is rendered, so its header
@@ -335,5 +359,5 @@ int run_module(const capture_options& o)
     if (report)
         std::fprintf(report, "length %s: %s\n", length_text(result.frames).c_str(),
                      module_end_text(result).c_str());
-    return status_ok;
+    return report == stdout ? report_written(stdout) : status_ok;
 }

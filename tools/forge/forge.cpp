@@ -107,12 +107,30 @@ bool overwrites_program(const std::string& path)
     return true;
 }
 
-// Creates dir and any missing parents; existing directories are fine.
-void make_dirs(const std::string& dir)
+// Creates dir and any missing parents; existing folders (or links to folders) are fine.
+// Prints why and returns false when a part cannot be made or is not a folder.
+bool make_dirs(const std::string& dir)
 {
-    for (size_t i = 1; i <= dir.size(); ++i)
-        if (i == dir.size() || dir[i] == '/')
-            mkdir(dir.substr(0, i).c_str(), 0755);
+    for (size_t i = 1; i <= dir.size(); ++i) {
+        if (i < dir.size() && dir[i] != '/')
+            continue;
+        const std::string part = dir.substr(0, i);
+        struct stat info = {};
+        int cause = 0;
+        if (mkdir(part.c_str(), 0755) != 0) {
+            cause = errno;
+            if (cause == EEXIST)
+                cause = stat(part.c_str(), &info) != 0 ? errno
+                        : S_ISDIR(info.st_mode)        ? 0
+                                                       : ENOTDIR;
+        }
+        if (cause != 0) {
+            std::fprintf(stderr, "veskarra-forge: cannot create the folder %s: %s\n", part.c_str(),
+                         std::strerror(cause));
+            return false;
+        }
+    }
+    return true;
 }
 
 }   // namespace
@@ -125,7 +143,8 @@ int forge_data(const std::string& dir)
     for (const std::string& name : names)
         if (overwrites_program(dir + "/" + name))
             return 2;
-    make_dirs(dir);
+    if (!make_dirs(dir))
+        return 1;
     for (const picture_recipe& r : picture_recipes) {
         const image picture = r.make();
         if (!write_whole(dir + "/" + r.file_name,

@@ -6,8 +6,8 @@
 # but the output; outputs that are one file or lie in the
 # frames folder, or that are an input of the run, are refused before anything is written; a
 # replaced file keeps its mode and
-# one the user may not write is refused; an encoder that writes nothing, a full TMPDIR and
-# an output folder renamed mid-run are reported, and leave nothing behind.
+# one the user may not write is refused; an encoder that writes nothing, a full TMPDIR, a
+# full disk and an output folder renamed mid-run are reported, and leave nothing behind.
 # Arguments: CAPTURE_BINARY SOURCE_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/test_common.sh" "$@"
@@ -206,6 +206,33 @@ if mount -t tmpfs -o size=64k tmpfs small 2> err.txt; then
   echo "ok: a full TMPDIR is named"
 else
   echo "skipped: cannot mount a small tmpfs for TMPDIR ($(cat err.txt))"
+fi
+
+# A full disk under the outputs: one line naming the output asked for and the system's
+# reason (not the private folder it was put together in, nor a library's own message), and
+# nothing left on the disk.
+mkdir disk
+if mount -t tmpfs -o size=64k tmpfs disk 2> err.txt; then
+  #   arguments                                          | message
+  full_cases=(
+    "--fps 10 --scale 1 --to-ms 5000 --frames disk/shots | cannot write disk/shots/frame_[0-9]*\.png: No space left on device"
+    "--frame-at-ms 100 --scale 4 --png disk/frame.png    | cannot write disk/frame.png: No space left on device"
+    "--contact-sheet disk/sheet.png                      | cannot write disk/sheet.png: No space left on device"
+  )
+  for row in "${full_cases[@]}"; do
+    IFS='|' read -r args message <<< "$row"
+    args=$(echo $args) message=$(echo $message)
+    # shellcheck disable=SC2086
+    "$capture" --data "$data" --quiet $args 2> err.txt
+    status=$?
+    [ "$status" -eq 1 ] && [ "$(wc -l < err.txt)" -eq 1 ] &&
+      grep -q "^veskarra-capture: $message\$" err.txt || fail "$args on a full disk: status $status: $(cat err.txt)"
+    [ -z "$(ls -A disk)" ] || fail "$args on a full disk left $(ls -A disk)"
+    echo "ok: $args on a full disk: $(cat err.txt)"
+  done
+  umount disk
+else
+  echo "skipped: cannot mount a small tmpfs for a full disk ($(cat err.txt))"
 fi
 
 # The outputs' folder renamed mid-run: the run fails and its private folders go with it,

@@ -2,7 +2,7 @@
 #include "demo/reset.h"
 
 #include "audio/mixer.h"
-#include "audio/sdl_audio.h"
+#include "audio/audio_device.h"
 #include "base/random.h"
 #include "demo/overlay.h"
 #include "demo/timeline.h"

@@ -288,22 +288,27 @@ int run_frame_at(const capture_options& o)
         bool failed;   // interrupted, or the sound could not be kept
     } play{session, {}, error, 0, false};
     progress_start(play.meter, o.quiet);
-    virtual_play_steps steps;
-    steps.user = &play;
-    steps.audio_until = [](virtual_run&, uint32_t now, void* user) {
+    virtual_play_hooks hooks;
+    hooks.user = &play;
+    hooks.buffer = [](const int16_t* samples, int frames, void* user) {
+        frame_at_play& p = *static_cast<frame_at_play*>(user);
+        p.failed = tape_take(p.session.tape, samples, uint64_t(frames), p.error) != 0;
+        return !p.failed;
+    };
+    hooks.before_frame = [](uint64_t, uint32_t, void* user) {
         frame_at_play& p = *static_cast<frame_at_play*>(user);
         if (capture_interrupted)
             p.error = interrupted_text;
-        p.failed = capture_interrupted || demo_audio_until(p.session, now, p.error) != 0;
+        p.failed = capture_interrupted;
         return !p.failed;
     };
-    steps.frame_done = [](uint32_t now, void* user) {
+    hooks.frame = [](uint64_t, uint32_t now, void* user) {
         frame_at_play& p = *static_cast<frame_at_play*>(user);
         p.now = now;
         progress_show(p.meter, music_position(), 0, now, false);
         return true;
     };
-    if (virtual_run_play_until(session.run, o.fps, o.frame_at_ms, steps) != 0) {
+    if (virtual_run_play(session.run, o.fps, o.frame_at_ms, hooks) != play_end::reached_time) {
         if (play.failed)
             return report_failure(error);
         progress_end(play.meter, music_position(), 0, play.now);

@@ -1,12 +1,12 @@
 // The rectangles and morph scenes, which share scene_c: first the flying rectangles
 // build a grey layer in it (one byte a pixel, 320x240 bytes), then the coloured layer is
 // faded there byte by byte into the second stara picture.
-#include <cstring>
 
 #include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
 #include "fx/rects.h"
+#include "gfx/block_copy.h"
 #include "player/position_clock.h"
 
 namespace {
@@ -55,7 +55,7 @@ void morph_scene(int32_t now)
         // Colour the last layer of the rectangles once, with the wave at rest; from here
         // on scene_c holds pixel words.
         palette_wave(scene_a, grey_layer(), 0);
-        std::memcpy(scene_c, scene_a, frame_bytes);
+        copy_block(scene_c, scene_a, frame_bytes);
         scene_shared.last_morph_step = now;
     } else {
         int32_t since = ms_since(now, scene_shared.last_morph_step);
@@ -64,5 +64,5 @@ void morph_scene(int32_t now)
             scene_shared.last_morph_step = now;
         }
     }
-    std::memcpy(work_frame, scene_c, frame_bytes);
+    copy_block(work_frame, scene_c, frame_bytes);
 }

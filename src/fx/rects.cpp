@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/wrapping.h"
+#include "gfx/block_copy.h"
 
 mosaic_rect mosaic_rects[mosaic_rect_count] = {};   // filled from mosaic_rect_table at start-up
 int32_t path_x[path_depths] = {};
@@ -14,7 +15,7 @@ int32_t path_y[path_depths] = {};
 int32_t path_scale[path_depths] = {};   // 16.16
 uint32_t colour_ramp[ramp_steps * 256] = {};
 uint8_t palette_wave_table[wave_positions] = {};
-uint8_t rect_work_layer[layer_bytes] = {};
+alignas(16) uint8_t rect_work_layer[layer_bytes] = {};   // aligned like the frames
 
 namespace {
 
@@ -129,7 +130,7 @@ void palette_wave(uint32_t* target, const uint8_t* layer, int32_t offset)
 // is drawn, scaled by path_scale[f] around the centre, onto the working layer only.
 void flying_rects(uint32_t* target, uint8_t* layer, int32_t t, int32_t offset)
 {
-    std::memcpy(rect_work_layer, layer, sizeof rect_work_layer);
+    copy_block(rect_work_layer, layer, sizeof rect_work_layer);
     const int32_t elapsed = t / 8;
     for (int32_t c = 0; c < mosaic_rect_count; c++) {
         mosaic_rect& r = mosaic_rects[c];

@@ -8,6 +8,9 @@
  *   S NAME INSTRUCTIONS
  *   F SYMBOL INSTRUCTIONS      with functions=on, for every function of that stretch
  * SYMBOL is the guest's symbol as the ELF file names it (mangled; "?" where it has none).
+ * With hot=SYMBOL, the run ends with how often each instruction of that one function ran:
+ *   I ADDRESS TIMES DISASSEMBLY
+ * in address order, for finding the loops that cost.
  *
  * Counting is exact and deterministic for a single-threaded guest: every translated block
  * adds the length of each run of instructions of one function to that function's counter
@@ -49,6 +52,58 @@ static uint64_t total_at_mark; /* `total` at the last marker */
 static const char *stretch_name = "start";
 static FILE *out;
 static int per_function;
+
+/* With hot=SYMBOL: a counter per instruction of that function, in a list. */
+struct hot_insn {
+    uint64_t vaddr;
+    uint64_t times;
+    char *disassembly;
+    struct hot_insn *next;
+};
+static char *hot_symbol;
+static struct hot_insn *hot_insns;
+
+static struct hot_insn *hot_insn_at(struct qemu_plugin_insn *insn)
+{
+    const uint64_t vaddr = qemu_plugin_insn_vaddr(insn);
+    for (struct hot_insn *h = hot_insns; h; h = h->next)
+        if (h->vaddr == vaddr)
+            return h;
+    struct hot_insn *h = calloc(1, sizeof *h);
+    if (!h) {
+        fprintf(stderr, "frame_counter: out of memory\n");
+        exit(1);
+    }
+    h->vaddr = vaddr;
+    h->disassembly = qemu_plugin_insn_disas(insn);
+    h->next = hot_insns;
+    hot_insns = h;
+    return h;
+}
+
+static int by_address(const void *a, const void *b)
+{
+    const struct hot_insn *x = *(struct hot_insn *const *)a, *y = *(struct hot_insn *const *)b;
+    return x->vaddr < y->vaddr ? -1 : x->vaddr > y->vaddr;
+}
+
+static void print_hot(void)
+{
+    size_t n = 0;
+    for (struct hot_insn *h = hot_insns; h; h = h->next)
+        ++n;
+    struct hot_insn **sorted = calloc(n ? n : 1, sizeof *sorted);
+    if (!sorted)
+        return;
+    n = 0;
+    for (struct hot_insn *h = hot_insns; h; h = h->next)
+        sorted[n++] = h;
+    qsort(sorted, n, sizeof *sorted, by_address);
+    for (size_t i = 0; i < n; ++i)
+        fprintf(out, "I %" PRIx64 " %" PRIu64 " %s\n", sorted[i]->vaddr, sorted[i]->times,
+                sorted[i]->disassembly ? sorted[i]->disassembly : "?");
+    free(sorted);
+}
 
 static size_t slot_of(const char *symbol, size_t size)
 {
@@ -139,6 +194,9 @@ static void on_translate(qemu_plugin_id_t id, struct qemu_plugin_tb *tb)
         if (i < n) {
             insn = qemu_plugin_tb_get_insn(tb, i);
             symbol = qemu_plugin_insn_symbol(insn);
+            if (hot_symbol && symbol && strcmp(symbol, hot_symbol) == 0)
+                qemu_plugin_register_vcpu_insn_exec_inline(insn, QEMU_PLUGIN_INLINE_ADD_U64,
+                                                           &hot_insn_at(insn)->times, 1);
             /* A block that starts a marker function starts a new stretch before its
              * first instruction is counted. */
             if (i == 0 && symbol && strncmp(symbol, mark_prefix, sizeof mark_prefix - 1) == 0)
@@ -165,6 +223,7 @@ static void on_end(qemu_plugin_id_t id, void *userdata)
     (void)id;
     (void)userdata;
     close_stretch("end");
+    print_hot();
     if (out != stderr)
         fclose(out);
 }
@@ -191,8 +250,11 @@ QEMU_PLUGIN_EXPORT int qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_
                 return -1;
             }
             per_function = on;
+        } else if (strncmp(argv[i], "hot=", 4) == 0) {
+            hot_symbol = strdup(argv[i] + 4);
         } else {
-            fprintf(stderr, "frame_counter: unknown option %s (out=FILE, functions=on|off)\n",
+            fprintf(stderr,
+                    "frame_counter: unknown option %s (out=FILE, functions=on|off, hot=SYMBOL)\n",
                     argv[i]);
             return -1;
         }

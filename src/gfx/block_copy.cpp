@@ -31,7 +31,15 @@ void copy_doublewords(doubleword* d, const doubleword* s, size_t count)
         d[6] = h;
         d[7] = k;
     }
-    std::memcpy(d, s, count * 8);
+    for (; count > 0; --count)
+        *d++ = *s++;
+}
+
+// The few bytes before or after the loops; most blocks have none.
+void copy_bytes(uint8_t* d, const uint8_t* s, size_t count)
+{
+    if (count != 0)
+        std::memcpy(d, s, count);
 }
 
 void copy_words(word* d, const word* s, size_t count)
@@ -48,7 +56,8 @@ void copy_words(word* d, const word* s, size_t count)
         d[6] = h;
         d[7] = k;
     }
-    std::memcpy(d, s, count * 4);
+    for (; count > 0; --count)
+        *d++ = *s++;
 }
 
 }   // namespace
@@ -65,7 +74,7 @@ void copy_block(void* dst, const void* src, size_t bytes)
     }
     // Up to the first word (both ends are the same distance from one).
     const size_t head = (4 - d_place % 4) % 4;
-    std::memcpy(d, s, head);
+    copy_bytes(d, s, head);
     d += head;
     s += head;
     bytes -= head;
@@ -79,11 +88,11 @@ void copy_block(void* dst, const void* src, size_t bytes)
         }
         copy_doublewords(reinterpret_cast<doubleword*>(d), reinterpret_cast<const doubleword*>(s),
                          bytes / 8);
-        std::memcpy(d + (bytes & ~size_t(7)), s + (bytes & ~size_t(7)), bytes % 8);
+        copy_bytes(d + (bytes & ~size_t(7)), s + (bytes & ~size_t(7)), bytes % 8);
         return;
     }
     copy_words(reinterpret_cast<word*>(d), reinterpret_cast<const word*>(s), bytes / 4);
-    std::memcpy(d + (bytes & ~size_t(3)), s + (bytes & ~size_t(3)), bytes % 4);
+    copy_bytes(d + (bytes & ~size_t(3)), s + (bytes & ~size_t(3)), bytes % 4);
 }
 
 #endif

@@ -15,21 +15,29 @@ constexpr int32_t morph_step_ms = 45;   // a step needs more than this since the
 
 uint8_t* grey_layer() { return reinterpret_cast<uint8_t*>(scene_c); }
 
-// One step of every byte of the frame toward the target's byte at the same offset.
-// Both are native pixel words, so byte k of each is the same channel of the same pixel.
+}   // namespace
+
+// Four bytes a word: each step is +1, -1 or 0 within its byte (a byte below its target is
+// at most 254, one above it at least 1), so no step carries into a neighbour, and the
+// words' byte order does not matter.
 void morph_step(uint32_t* frame, const uint32_t* target)
 {
-    uint8_t* f = reinterpret_cast<uint8_t*>(frame);
-    const uint8_t* t = reinterpret_cast<const uint8_t*>(target);
-    for (int32_t i = 0; i < frame_bytes; i++) {
-        if (f[i] < t[i])
-            f[i]++;
-        else if (f[i] > t[i])
-            f[i]--;
+    constexpr uint32_t top = 0x80808080u, low = 0x7F7F7F7Fu;
+    for (int32_t i = 0; i < frame_words; i++) {
+        const uint32_t f = frame[i], t = target[i];
+        if (f == t)
+            continue;
+        const uint32_t x = f ^ t;
+        // The top bit of each byte: whether the bytes differ; whether f's low seven bits
+        // are at least t's (0x80 + f_low - t_low, never borrowing from the next byte);
+        // and from those, whether f's byte is below t's.
+        const uint32_t differ = (((x & low) + low) | x) & top;
+        const uint32_t low_at_least = (f | top) - (t & low);
+        const uint32_t below = ((t & ~f) | ~(x | low_at_least)) & top;
+        const uint32_t above = differ & ~below;
+        frame[i] = f + (below >> 7) - (above >> 7);
     }
 }
-
-}   // namespace
 
 int32_t rects_wave_offset(int32_t now)
 {

@@ -92,6 +92,16 @@ namespace {
 
 typedef uint32_t __attribute__((may_alias)) layer_word;
 
+// Byte k (0 .. 3) in memory order of a word loaded from memory, on either byte order.
+uint32_t memory_byte(uint32_t word, int k)
+{
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return (word >> (24 - 8 * k)) & 0xFFu;
+#else
+    return (word >> (8 * k)) & 0xFFu;
+#endif
+}
+
 // One byte of shade_rect: v * 3/4, rounded down, plus the shade's quarter, kept to 8 bits.
 uint8_t shaded(uint8_t v, int32_t add) { return static_cast<uint8_t>(((v * 192) >> 8) + add); }
 
@@ -147,8 +157,15 @@ void palette_wave(uint32_t* target, const uint8_t* layer, int32_t offset)
         const uint32_t* ramp = colour_ramp + palette_wave_table[position] * 256;
         const uint8_t* in = layer + y * frame_width;
         uint32_t* out = target + y * frame_width;
-        for (int x = 0; x < frame_width; x++)
-            out[x] = ramp[in[x]];
+        // Four layer bytes a load, taken apart in memory order.
+        for (int x = 0; x < frame_width; x += 4) {
+            uint32_t four;
+            std::memcpy(&four, in + x, 4);
+            out[x] = ramp[memory_byte(four, 0)];
+            out[x + 1] = ramp[memory_byte(four, 1)];
+            out[x + 2] = ramp[memory_byte(four, 2)];
+            out[x + 3] = ramp[memory_byte(four, 3)];
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "demo/scenes.h"
 #include "fx/rects.h"
 #include "gfx/block_copy.h"
+#include "gfx/bytewise.h"
 #include "player/position_clock.h"
 
 namespace {
@@ -22,19 +23,12 @@ uint8_t* grey_layer() { return reinterpret_cast<uint8_t*>(scene_c); }
 // words' byte order does not matter.
 void morph_step(uint32_t* frame, const uint32_t* target)
 {
-    constexpr uint32_t top = 0x80808080u, low = 0x7F7F7F7Fu;
     for (int32_t i = 0; i < frame_words; i++) {
         const uint32_t f = frame[i], t = target[i];
         if (f == t)
             continue;
-        const uint32_t x = f ^ t;
-        // The top bit of each byte: whether the bytes differ; whether f's low seven bits
-        // are at least t's (0x80 + f_low - t_low, never borrowing from the next byte);
-        // and from those, whether f's byte is below t's.
-        const uint32_t differ = (((x & low) + low) | x) & top;
-        const uint32_t low_at_least = (f | top) - (t & low);
-        const uint32_t below = ((t & ~f) | ~(x | low_at_least)) & top;
-        const uint32_t above = differ & ~below;
+        const uint32_t below = bytes_below(f, t);
+        const uint32_t above = bytes_differ(f, t) & ~below;
         frame[i] = f + (below >> 7) - (above >> 7);
     }
 }

@@ -39,14 +39,26 @@ namespace {
 
 uint32_t screen[4 * frame_words];   // 640x480 pixel words
 
+struct counted_run {
+    whole_run_result result;
+    FILE* lines = nullptr;
+};
+
 // Each device buffer into the sound digest, outside the counted sound.
-void take_buffer(const int16_t* samples, int frames, void* user)
+bool take_buffer(const int16_t* samples, int frames, void* user)
 {
     count_mark_idle();
-    whole_run_result& r = *static_cast<whole_run_result*>(user);
+    whole_run_result& r = static_cast<counted_run*>(user)->result;
     r.sound.add_samples(samples, size_t(frames) * 2);
     ++r.buffers;
     count_mark_sound();
+    return true;
+}
+
+bool before_frame(uint64_t, uint32_t, void*)
+{
+    count_mark_frame();
+    return true;
 }
 
 // The overlays drawn in the frame just made, by the test overlay() itself makes.
@@ -61,6 +73,28 @@ std::string overlays_shown(uint32_t position)
         shown += std::to_string(e->start_pos) + '-' + std::to_string(e->end_pos);
     }
     return shown.empty() ? "-" : shown;
+}
+
+// After frame k: its digest and line, then the presentation as whole_run presents, but
+// every frame (swapped in place, then doubled), then the sound due by the next frame.
+bool take_frame(uint64_t k, uint32_t ms, void* user)
+{
+    count_mark_idle();
+    counted_run& run = *static_cast<counted_run*>(user);
+    run.result.work_frames.add_words(work_frame, frame_words);
+    ++run.result.frames;
+    const uint32_t position = uint32_t(music_position());
+    std::fprintf(run.lines, "%llu %u %u %s %s\n", (unsigned long long)k, ms, position,
+                 scene_spans[scene_at(position)].name, overlays_shown(position).c_str());
+    count_mark_swap();
+    swap_pixel_bytes(work_frame, 0x000000FFu);
+    count_mark_double();
+    scale_2x(work_frame, reinterpret_cast<uint8_t*>(screen), 2560);
+    count_mark_idle();
+    if (k % 10 == 0)
+        run.result.screens.add_words(screen, sizeof screen / 4);
+    count_mark_sound();
+    return true;
 }
 
 }   // namespace
@@ -81,51 +115,33 @@ int main(int argc, char** argv)
                      argv[1]);
         return 1;
     }
-    FILE* lines = std::fopen(argv[2], "w");
-    if (!lines) {
+    counted_run run;
+    run.lines = std::fopen(argv[2], "w");
+    if (!run.lines) {
         std::fprintf(stderr, "veskarra-bench-frames: cannot write %s\n", argv[2]);
         return 1;
     }
 
-    static virtual_run run;
-    if (virtual_run_start(run) != 0) {
+    static virtual_run demo;
+    if (virtual_run_start(demo) != 0) {
         std::fprintf(stderr, "veskarra-bench-frames: the player did not open\n");
         return 1;
     }
-    whole_run_result r;
-    bool ended = false;
-    for (uint64_t k = 0;; ++k) {
-        const uint32_t ms = virtual_frame_ms(k, fps);
-        if (ms >= whole_run_limit_ms)
-            break;
-        count_mark_sound();
-        virtual_run_audio_until(run, ms, take_buffer, &r);
-        count_mark_frame();
-        virtual_run_frame(run, ms);
-        count_mark_idle();
-        r.work_frames.add_words(work_frame, frame_words);
-        ++r.frames;
-        const uint32_t position = uint32_t(music_position());
-        std::fprintf(lines, "%llu %u %u %s %s\n", (unsigned long long)k, ms, position,
-                     scene_spans[scene_at(position)].name, overlays_shown(position).c_str());
-        // As whole_run presents, but every frame: swapped in place, then doubled.
-        count_mark_swap();
-        swap_pixel_bytes(work_frame, 0x000000FFu);
-        count_mark_double();
-        scale_2x(work_frame, reinterpret_cast<uint8_t*>(screen), 2560);
-        count_mark_idle();
-        if (k % 10 == 0)
-            r.screens.add_words(screen, sizeof screen / 4);
-        if (run.state.quit_after_frame) {
-            ended = true;
-            break;
-        }
-    }
-    if (std::fclose(lines) != 0 || !ended) {
+    virtual_play_hooks hooks;
+    hooks.buffer = take_buffer;
+    hooks.before_frame = before_frame;
+    hooks.frame = take_frame;
+    hooks.user = &run;
+    count_mark_sound();
+    const bool ended =
+        virtual_run_play(demo, fps, whole_run_limit_ms, hooks) == play_end::demo_ended;
+    count_mark_idle();
+    if (std::fclose(run.lines) != 0 || !ended) {
         std::fprintf(stderr, "veskarra-bench-frames: %s\n",
                      ended ? "cannot write the frame lines" : "the demo did not end");
         return 1;
     }
+    const whole_run_result& r = run.result;
     std::printf("%llu frames at %d fps: work frames %016llx, screens %016llx\n"
                 "%llu sound buffers: %016llx\n",
                 (unsigned long long)r.frames, fps, (unsigned long long)r.work_frames.value,

@@ -47,12 +47,14 @@ struct halftone_state {
 };
 halftone_state state;
 
-// Bytes-wise a + b, each byte capped at 255.
-uint32_t add_saturated(uint32_t a, uint32_t b)
+// Bytes-wise t + b, each byte capped at 255. A byte overflows when at least two of its
+// top bit in t, its top bit in b and the carry out of its seven low bits are set.
+uint32_t add_saturated(uint32_t t, uint32_t b)
 {
-    const uint32_t low = (a & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu);
-    const uint32_t sum = low ^ ((a ^ b) & 0x80808080u);
-    const uint32_t carry = ((a & b) | ((a | b) & ~sum)) & 0x80808080u;
+    const uint32_t t_top = t & 0x80808080u, b_top = b & 0x80808080u;
+    const uint32_t low = (t & 0x7F7F7F7Fu) + (b & 0x7F7F7F7Fu);   // no byte carries out
+    const uint32_t sum = low ^ t_top ^ b_top;
+    const uint32_t carry = (t_top & b_top) | (low & (t_top | b_top));
     return sum | ((carry >> 7) * 0xFFu);
 }
 

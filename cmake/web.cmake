@@ -2,7 +2,7 @@
 # web/index.html) and the node set-up of the core's tests built as wasm. Configured with
 # emcmake and VESKARRA_CORE_ONLY on; scripts/web.sh puts the page together.
 add_executable(veskarra_web src/web/web_main.cpp src/web/web_host.cpp
-  src/sdl/shared_sdl_frame.cpp)
+  src/sdl/screen_keys.cpp)
 set_target_properties(veskarra_web PROPERTIES OUTPUT_NAME veskarra)
 target_link_libraries(veskarra_web PRIVATE veskarra_core)
 target_link_options(veskarra_web PRIVATE -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1

@@ -12,7 +12,7 @@ esac
 packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libpng-dev libx11-dev)
 if [ "${1:-all}" = all ]; then
   packages+=(googletest libgtest-dev libbenchmark-dev python3)   # unit tests, benchmarks
-  packages+=(xvfb xauth xdotool imagemagick openbox x11-utils libxfixes-dev strace procps)   # the program under X
+  packages+=(xvfb xauth xdotool imagemagick openbox x11-utils libxfixes-dev strace procps iproute2)   # the program under X
   packages+=(g++-powerpc-linux-gnu qemu-user)   # PowerPC
   packages+=(emscripten chromium zip unzip)   # the web page
   packages+=(ffmpeg)   # videos

@@ -9,7 +9,7 @@ constexpr int bytes_per_frame = 4;           // stereo, two signed 16-bit native
 
 // One fast-forward step hands audio_fill this many bytes with no stream: 11025 frames,
 // a quarter of a second of music rendered and dropped.
-constexpr int fast_forward_bytes = 44100;
+constexpr int fast_forward_bytes = 11025 * bytes_per_frame;
 
 // The clock that sample periods divide: a note of period P plays 3546836 / P sample bytes
 // a second, so the mixer steps 3546836 / (P * rate) bytes per output frame.

@@ -120,8 +120,8 @@ int load_assets(const char* dir)
     if (load_pictures(dir) != 0)
         return -1;
     char path[path_size];
-    if (!data_path(path, dir, "gun.bare") || load_model(path) != 0)
+    if (!data_path(path, dir, model_file_name) || load_model(path) != 0)
         return -1;
     build_start_tables();
-    return data_path(path, dir, "trevakul_4.mod") ? load_module(path) : -1;
+    return data_path(path, dir, module_file_name) ? load_module(path) : -1;
 }

@@ -9,6 +9,9 @@
 
 // The file names of the pictures, in load order.
 extern const char* const picture_list[16];
+// The file names of the model and the module.
+constexpr const char* model_file_name = "gun.bare";
+constexpr const char* module_file_name = "trevakul_4.mod";
 
 // Loads the pictures from `dir` in order, packing each. On the first failure prints
 // "Couldn't open pic: NAME" on standard output (no line end) and returns -1.

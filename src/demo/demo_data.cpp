@@ -2,6 +2,8 @@
 // the loaded assets.
 #include "demo/demo_data.h"
 
+#include <cstring>
+
 #include "fx/halftone.h"
 #include "fx/rects.h"
 
@@ -14,6 +16,14 @@ uint32_t work_frame[frame_words];
 uint32_t scene_a[frame_words];
 uint32_t scene_b[frame_words];
 uint32_t scene_c[frame_words];
+
+void put_module_data(const uint8_t* bytes, uint32_t length)
+{
+    std::memset(module_data, 0, sizeof module_data);
+    if (length)   // an empty image may come without storage
+        std::memcpy(module_data, bytes, length);
+    module_size = length;
+}
 
 void build_start_tables()
 {

@@ -40,6 +40,10 @@ extern uint32_t scene_a[frame_words];
 extern uint32_t scene_b[frame_words];
 extern uint32_t scene_c[frame_words];
 
+// Puts a module image of `length` bytes (at most module_data_bytes) into module_data as a
+// read of a file holding them leaves it: the bytes after the image zero, module_size set.
+void put_module_data(const uint8_t* bytes, uint32_t length);
+
 // Pixel words of a loaded picture.
 inline const uint32_t* picture_words(int index)
 {

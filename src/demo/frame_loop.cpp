@@ -41,19 +41,19 @@ void frame_finish(const frame_loop_state& state)
     screen_grain(work_frame, state.now / 20);
 }
 
-bool frame_run(frame_loop_state& state, const frame_host& host)
+bool frame_run(frame_loop_state& state, const frame_hooks& hooks)
 {
     frame_begin(state);
-    if (host.prepare_screen)
-        host.prepare_screen(host.user);
+    if (hooks.prepare_screen)
+        hooks.prepare_screen(hooks.user);
     const uint32_t position = uint32_t(music_position());
     draw_scene(position, state.now);
     state.quit_after_frame = position > last_position;
     frame_fast_forward(state);
-    if (host.take_keys)
-        host.take_keys(state, host.user);
+    if (hooks.take_keys)
+        hooks.take_keys(state, hooks.user);
     frame_finish(state);
-    if (host.present)
-        host.present(host.user);
+    if (hooks.present)
+        hooks.present(hooks.user);
     return !state.quit_after_frame;
 }

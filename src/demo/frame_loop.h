@@ -24,7 +24,7 @@ struct frame_loop_state {
 
 // What a host does at its three places in the frame. Each may be null (nothing to do
 // there); `user` is handed to each.
-struct frame_host {
+struct frame_hooks {
     void (*prepare_screen)(void* user) = nullptr;
     // Hands every key event that came in since the last frame to frame_key, in order.
     void (*take_keys)(frame_loop_state& state, void* user) = nullptr;
@@ -34,7 +34,7 @@ struct frame_host {
 
 // One whole frame, in the order above. Returns true while the demo goes on, false once
 // this frame was the last (past the last position, or Escape pressed).
-bool frame_run(frame_loop_state& state, const frame_host& host);
+bool frame_run(frame_loop_state& state, const frame_hooks& hooks);
 
 // The keys the loop acts on, with the key symbols of SDL 1.2 (the hosts pass their
 // symbols through unchanged).

@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "demo/demo_data.h"
@@ -102,10 +101,7 @@ int read_packed_assets(const uint8_t* bytes, size_t size)
     uint32_t length = 0;
     if (!in.get(length) || length > sizeof module_data || in.size - in.at != length)
         return -1;
-    // Bytes after the module's end stay zero, as after a fresh read of the file.
-    std::memset(module_data, 0, sizeof module_data);
-    std::memcpy(module_data, bytes + in.at, length);
-    module_size = length;
+    put_module_data(bytes + in.at, length);
     build_start_tables();
     return 0;
 }

@@ -2,7 +2,7 @@
 #include "demo/reset.h"
 
 #include "audio/mixer.h"
-#include "audio/sdl_audio.h"
+#include "audio/audio_device.h"
 #include "base/random.h"
 #include "demo/overlay.h"
 #include "demo/timeline.h"
@@ -13,6 +13,7 @@
 #include "player/module_loader.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
+#include "player/position_reach.h"
 #include "player/replayer.h"
 #include "player/sound_driver.h"
 #include "player/waveforms.h"
@@ -21,6 +22,7 @@
 void music_reset_state()
 {
     host_use_virtual();
+    position_reach_reset_state();
     sound_driver_reset();
     mixer_reset_state();
     replayer_reset_state();

@@ -8,6 +8,7 @@
 void demo_reset_state();
 
 // The music chain alone back to its start values: the host binding to the virtual one, the
-// driver table, mixer, replayer, position clock and player control. The random sequence
+// driver table (and the watch over play that wraps it), mixer, replayer, position clock and
+// player control. The random sequence
 // (base/random.h) goes on, so renders of several modules in one process keep drawing from it.
 void music_reset_state();

@@ -1,5 +1,5 @@
 // The scene timeline: picks the scene by music position and owns the scene state that
-// the scenes share; also the first scene, the parallax towers.
+// the scenes share.
 #include "demo/timeline.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-// The demo on the virtual clock: start-up, the device's buffer requests, frames.
+// The demo on the virtual clock: start-up, the device's buffer requests, the frame loop.
 #include "demo/virtual_run.h"
 
 #include <cstring>
@@ -19,45 +19,51 @@ int virtual_run_start(virtual_run& run, const char** refused)
     return 0;
 }
 
-void virtual_run_audio_until(virtual_run& run, uint32_t ms, virtual_buffer_sink sink, void* user)
+void virtual_run_buffer(virtual_run& run, int16_t* stream)
+{
+    virtual_ticks = uint32_t(virtual_buffer_ms(run.buffers_requested));
+    ++run.buffers_requested;
+    if (virtual_audio_paused || !virtual_audio_callback)
+        return;
+    virtual_audio_callback(nullptr, reinterpret_cast<uint8_t*>(stream),
+                           device_buffer_frames * bytes_per_frame);
+}
+
+bool virtual_run_audio_until(virtual_run& run, uint32_t ms, const virtual_play_hooks& hooks)
 {
     static int16_t buffer[device_buffer_frames * 2];
-    for (;;) {
-        const uint64_t due = virtual_buffer_ms(run.buffers_requested);
-        if (due > ms)
-            return;
-        virtual_ticks = uint32_t(due);
+    while (virtual_buffer_ms(run.buffers_requested) <= ms) {
         std::memset(buffer, 0, sizeof buffer);
-        if (!virtual_audio_paused && virtual_audio_callback)
-            virtual_audio_callback(nullptr, reinterpret_cast<uint8_t*>(buffer), sizeof buffer);
-        ++run.buffers_requested;
-        if (sink)
-            sink(buffer, device_buffer_frames, user);
+        virtual_run_buffer(run, buffer);
+        if (hooks.buffer && !hooks.buffer(buffer, device_buffer_frames, hooks.user))
+            return false;
     }
+    return true;
 }
 
 void virtual_run_frame(virtual_run& run, uint32_t ms)
 {
     virtual_ticks = ms;
-    frame_run(run.state, frame_host());
+    frame_run(run.state, frame_hooks());
 }
 
-int virtual_run_play_until(virtual_run& run, int fps, uint32_t ms, const virtual_play_steps& steps)
+play_end virtual_run_play(virtual_run& run, int fps, uint32_t until_ms,
+                          const virtual_play_hooks& hooks)
 {
     for (uint64_t k = 0;; ++k) {
         const uint32_t due = virtual_frame_ms(k, fps);
-        const uint32_t now = due < ms ? due : ms;
-        if (!steps.audio_until)
-            virtual_run_audio_until(run, now, nullptr, nullptr);
-        else if (!steps.audio_until(run, now, steps.user))
-            return -1;
+        const uint32_t now = due < until_ms ? due : until_ms;
+        if (!virtual_run_audio_until(run, now, hooks))
+            return play_end::stopped;
+        if (hooks.before_frame && !hooks.before_frame(k, now, hooks.user))
+            return play_end::stopped;
         virtual_run_frame(run, now);
-        if (steps.frame_done && !steps.frame_done(now, steps.user))
-            return -1;
-        if (now == ms)
-            return 0;
+        if (hooks.frame && !hooks.frame(k, now, hooks.user))
+            return play_end::stopped;
+        if (now == until_ms)
+            return play_end::reached_time;
         if (run.state.quit_after_frame)
-            return -1;
+            return play_end::demo_ended;
     }
 }
 

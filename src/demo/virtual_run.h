@@ -3,8 +3,8 @@
 // output_rate, each pre-filled with silence and handed to the callback the player opened,
 // buffer j requested (and heard) at j * device_buffer_frames / output_rate s. Video frames
 // are the demo's frames (frame_run) at a given clock reading, with no screen and no keys.
-// Everything runs on one thread, so no lock is ever contended. The actions return 0, or -1 on
-// failure.
+// Everything runs on one thread, so no lock is ever contended. One loop plays every run:
+// virtual_run_play, with what its caller does in one set of hooks.
 #pragma once
 #include <cstdint>
 
@@ -16,35 +16,47 @@ struct virtual_run {
     uint64_t buffers_requested = 0;
 };
 
-// Receives every rendered device buffer: `frames` stereo frames of native 16-bit words.
-using virtual_buffer_sink = void (*)(const int16_t* samples, int frames, void* user);
-
 // The demo's start-up after its assets are in memory: the player on the virtual device,
 // then start_music_and_scenes (a module that cannot be played gives way to the silent
 // stand-in, as in the demo; `refused`, when given, receives the loader's reason or null).
 // 0, or -1 when the player cannot open.
 int virtual_run_start(virtual_run& run, const char** refused = nullptr);
-// Requests from the player every device buffer due at or before `ms`.
-void virtual_run_audio_until(virtual_run& run, uint32_t ms, virtual_buffer_sink sink, void* user);
-// One frame at clock reading `ms`: scene, fast-forward step, overlays, grain into work_frame.
-void virtual_run_frame(virtual_run& run, uint32_t ms);
 
-// What a caller does at its two places in a play up to a time (virtual_run_play_until).
-// Each may be null; either stops the play by returning false. `user` is handed to both.
-struct virtual_play_steps {
-    // Before each frame: every device buffer due by its clock reading `ms` (null:
-    // virtual_run_audio_until with no sink).
-    bool (*audio_until)(virtual_run& run, uint32_t ms, void* user) = nullptr;
-    // After each frame, with its clock reading.
-    bool (*frame_done)(uint32_t ms, void* user) = nullptr;
+// What a caller does at its places in a play on the virtual clock. Each may be null; any
+// of them stops the play by returning false. `user` is handed to each.
+struct virtual_play_hooks {
+    // Every device buffer as it is rendered: `frames` stereo frames of native 16-bit words.
+    bool (*buffer)(const int16_t* samples, int frames, void* user) = nullptr;
+    // Frame k at clock reading `ms` is about to be drawn: the buffers due by then are in.
+    bool (*before_frame)(uint64_t k, uint32_t ms, void* user) = nullptr;
+    // Frame k is drawn: work_frame holds it.
+    bool (*frame)(uint64_t k, uint32_t ms, void* user) = nullptr;
     void* user = nullptr;
 };
 
-// Plays the run from its start at `fps` frames a second up to the frame at exactly `ms`:
-// frame k at virtual_frame_ms(k, fps), clamped to `ms`, each after the buffers due by its
-// time, so the frame at `ms` has the history a recording at `fps` would have. 0 once the
-// frame at `ms` is drawn; -1 when the demo ended before it or a step stopped the play.
-int virtual_run_play_until(virtual_run& run, int fps, uint32_t ms, const virtual_play_steps& steps);
+enum class play_end {
+    reached_time,   // the frame at exactly the time asked for was drawn
+    demo_ended,     // the demo's last frame came before it
+    stopped,        // a hook returned false
+};
+
+// The frame loop on the virtual clock, from the run's start: frame k at
+// virtual_frame_ms(k, fps), clamped to `until_ms`, each after every device buffer due by
+// its time, so every frame has the history a recording at `fps` would have. Ends after the
+// frame at exactly `until_ms`, after the demo's last frame, or when a hook says so. `fps`
+// must be positive.
+play_end virtual_run_play(virtual_run& run, int fps, uint32_t until_ms,
+                          const virtual_play_hooks& hooks = {});
+// One frame at clock reading `ms`, the frame loop's step on its own.
+void virtual_run_frame(virtual_run& run, uint32_t ms);
+// Requests every device buffer due at or before `ms`, each handed to hooks.buffer (the
+// other hooks are not called). False when that hook stopped it.
+bool virtual_run_audio_until(virtual_run& run, uint32_t ms, const virtual_play_hooks& hooks = {});
+// Requests the next device buffer at the clock reading it is due: `stream` (device_buffer_frames
+// stereo frames, cleared by the caller as the device clears it) gets the music; with null
+// the music only moves on, as in a fast-forward step.
+void virtual_run_buffer(virtual_run& run, int16_t* stream);
+
 // The time in ms at which device buffer j is requested, rounded down (64 bits: the clock
 // reading is its low 32 bits).
 uint64_t virtual_buffer_ms(uint64_t j);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/digest.h"
+#include "demo/virtual_run.h"
 
 // A run that has not ended by this clock reading is stopped as a failure (the demo's
 // music lasts about 107.5 s).
@@ -18,18 +19,11 @@ struct whole_run_result {
     fnv_digest sound;         // every device buffer
 };
 
-// Optional observers, called after each frame is drawn (work_frame holds it, before any
-// conversion for the screen; `frame_digest` is its own digest) and after each device buffer.
-struct whole_run_watch {
-    void (*frame)(uint64_t k, uint32_t ms, uint64_t frame_digest, const whole_run_result& so_far,
-                  void* user) = nullptr;
-    void (*buffer)(uint64_t j, const int16_t* samples, int frames, uint64_t buffer_digest,
-                   void* user) = nullptr;
-    void* user = nullptr;
-};
-
 // Starts the demo on the virtual host from the assets and tables in memory and plays it at
 // `fps` frames a second: frame k at clock reading k * 1000 / fps, after every device
-// buffer due by then. 0 when the demo ended by itself; -1 when the player cannot open or
-// the demo has not ended by whole_run_limit_ms (`result` then holds what was run).
-int whole_run(int fps, whole_run_result& result, const whole_run_watch& watch = {});
+// buffer due by then. `watch` sees the play as virtual_run_play's hooks do: each buffer
+// after it is digested, each frame after it is digested and before it is converted for the
+// digest's screen (before_frame is not called). 0 when the demo ended by itself; -1 when the
+// player cannot open, a hook stopped the run, or the demo has not ended by
+// whole_run_limit_ms (`result` then holds what was run).
+int whole_run(int fps, whole_run_result& result, const virtual_play_hooks& watch = {});

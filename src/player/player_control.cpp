@@ -6,7 +6,7 @@
 
 #include "audio/audio_format.h"
 #include "audio/mixer.h"
-#include "audio/sdl_audio.h"
+#include "audio/audio_device.h"
 #include "player/module_loader.h"
 #include "player/position_clock.h"
 #include "player/replayer.h"
@@ -44,7 +44,7 @@ int32_t tick_frames(int32_t tempo)
 int player_open(int rate, int frames)
 {
     control.player_mode = mode_device;
-    if (!sdl_audio_register(rate, frames))
+    if (!sdl_audio_register(rate, frames, audio_fill))
         return 0;
     sound_driver.open(rate, device_frames);
     sound_driver.set_master_volume(64);

@@ -88,4 +88,15 @@ int32_t row_time(int32_t position)
     return __atomic_load_n(&clock_table.row_times[i], __ATOMIC_RELAXED);
 }
 
+bool position_stamped(int32_t position)
+{
+    return position >= 0 && position_row_index(position) < clock_table.row_times_filled;
+}
+
+int32_t last_stamped_position()
+{
+    return clock_table.row_times_filled > 0 ? row_index_position(clock_table.row_times_filled - 1)
+                                            : 0;
+}
+
 void position_clock_reset_state() { clock_table = clock_state{}; }

@@ -16,4 +16,10 @@ void record_row_time(int32_t order, int32_t row, int32_t time);
 int32_t update_music_position();   // main thread, once per frame, under the audio lock
 int32_t music_position();          // the value of the last update
 int32_t row_time(int32_t position);
+// Whether the row of `position` has a stamp. Row 64 of a position stands for row 0 of the
+// next order entry, so stamped(p + 1) tells whether the music position can pass p.
+bool position_stamped(int32_t position);
+// The position of the last row stamped, where the music position goes once the clock
+// passes every stamp; 0 while nothing is stamped.
+int32_t last_stamped_position();
 void position_clock_reset_state();   // start values, music position -1 included

@@ -10,9 +10,9 @@
 #include "demo/startup.h"
 #include "sdl/display_check.h"
 #include "sdl/program_screen.h"
+#include "sdl/screen_keys.h"
 #include "sdl/screen_mode.h"
 #include "sdl/sdl_host.h"
-#include "sdl/shared_sdl_frame.h"
 #include "sdl/stop_signals.h"
 
 namespace {
@@ -99,14 +99,14 @@ int main(int argc, char** argv)
     if (const char* refused = start_music_and_scenes())
         std::fprintf(stderr, "veskarra: %s, playing silently\n", refused);
 
-    frame_host host;
-    host.prepare_screen = lock_screen;
-    host.take_keys = take_keys_and_stop_signal;
-    host.present = convert_and_flip;
-    host.user = &screen;
+    frame_hooks hooks;
+    hooks.prepare_screen = lock_screen;
+    hooks.take_keys = take_keys_and_stop_signal;
+    hooks.present = convert_and_flip;
+    hooks.user = &screen;
     frame_loop_state state;
     stop_after_frame();
-    while (frame_run(state, host)) {
+    while (frame_run(state, hooks)) {
     }
     SDL_Quit();
     end_by_stop_signal();

@@ -10,7 +10,6 @@
 #include "demo/demo_data.h"
 #include "gfx/presentation.h"
 #include "sdl/full_screen_window.h"
-#include "sdl/shared_sdl_frame.h"
 
 namespace {
 
@@ -76,7 +75,7 @@ SDL_Surface* open_screen(uint32_t flags)
     const SDL_VideoInfo* display = SDL_GetVideoInfo();
     const int display_w = display ? display->current_w : 0;
     const int display_h = display ? display->current_h : 0;
-    SDL_Surface* screen = set_demo_mode(flags);
+    SDL_Surface* screen = SDL_SetVideoMode(640, 480, 32, flags);
     if (!screen)
         return nullptr;
     if (flags & SDL_FULLSCREEN)
@@ -89,5 +88,7 @@ SDL_Surface* open_screen(uint32_t flags)
 void show_work_frame(SDL_Surface* screen, uint32_t rmask)
 {
     swap_pixel_bytes(work_frame, rmask);
-    flip_work_frame(screen);
+    scale_2x(work_frame, static_cast<uint8_t*>(screen->pixels), screen->pitch);
+    SDL_UnlockSurface(screen);
+    SDL_Flip(screen);
 }

@@ -1,5 +1,5 @@
-// The program's SDL 1.2 screen: opened once at start-up, and each finished work frame shown
-// on it in the screen's byte order, doubled 2x2 (the present step of shared_sdl_frame.h).
+// The program's SDL 1.2 screen: opened once at start-up in the 640x480 32-bit mode, and each
+// finished work frame shown on it in the screen's byte order, doubled 2x2, then flipped.
 #pragma once
 #include <SDL.h>
 #include <cstdint>
@@ -9,6 +9,6 @@
 // cannot be set (SDL_GetError says why).
 SDL_Surface* open_screen(uint32_t flags);
 
-// With the screen locked: converts work_frame by the red mask recorded at start-up, then
-// flip_work_frame.
+// The present step, with the screen locked: converts work_frame by the red mask recorded at
+// start-up, doubles it onto the screen, unlocks and flips.
 void show_work_frame(SDL_Surface* screen, uint32_t rmask);

@@ -9,7 +9,7 @@
 #include "sdl/sdl_host.h"
 
 #include "audio/audio_format.h"
-#include "audio/sdl_audio.h"
+#include "audio/audio_device.h"
 #include "player/player_control.h"
 #include "sys/host.h"
 

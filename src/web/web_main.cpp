@@ -19,7 +19,7 @@
 #include "gfx/canvas_pixels.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
-#include "sdl/shared_sdl_frame.h"
+#include "sdl/screen_keys.h"
 #include "web/web_host.h"
 
 namespace {
@@ -61,10 +61,10 @@ void present(void* = nullptr)
 // instead of SDL_Flip's wait.
 void web_frame()
 {
-    frame_host host;
-    host.take_keys = take_screen_keys;
-    host.present = present;
-    if (frame_run(page.loop, host))
+    frame_hooks hooks;
+    hooks.take_keys = take_screen_keys;
+    hooks.present = present;
+    if (frame_run(page.loop, hooks))
         return;
     page.running = false;
     emscripten_cancel_main_loop();
@@ -132,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE int web_show_frame_at(uint32_t ms)
     demo_reset_state();
     static virtual_run run;
     if (load_from_packed() != 0 || virtual_run_start(run) != 0 ||
-        virtual_run_play_until(run, 60, ms, virtual_play_steps()) != 0)
+        virtual_run_play(run, 60, ms) != play_end::reached_time)
         return -1;
     present();
     return 0;

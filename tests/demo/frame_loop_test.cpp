@@ -60,13 +60,13 @@ protected:
     {
         virtual_ticks = ms;
         const player_state before = player;
-        frame_host host;
-        host.take_keys = [](frame_loop_state& state, void* keys) {
+        frame_hooks hooks;
+        hooks.take_keys = [](frame_loop_state& state, void* keys) {
             for (const key& k : *static_cast<const std::vector<key>*>(keys))
                 frame_key(state, k.pressed, k.symbol);
         };
-        host.user = const_cast<std::vector<key>*>(&keys);
-        frame_run(state, host);
+        hooks.user = const_cast<std::vector<key>*>(&keys);
+        frame_run(state, hooks);
         return player.order != before.order || player.row != before.row ||
                player.tick != before.tick;
     }
@@ -162,14 +162,14 @@ TEST_F(frame_loop_test, host_steps_come_in_the_frames_order)
     stamp(50, 0);
     virtual_ticks = 3041;
     std::fill(work_frame, work_frame + frame_words, untouched);
-    frame_host host;
-    host.prepare_screen = [](void* user) {
+    frame_hooks hooks;
+    hooks.prepare_screen = [](void* user) {
         record& r = *static_cast<record*>(user);
         r.steps.push_back("prepare_screen");
         r.scene_before_prepare = work_frame[0] != untouched;
         virtual_ticks = 9999;   // a clock read from here on would see this
     };
-    host.take_keys = [](frame_loop_state& state, void* user) {
+    hooks.take_keys = [](frame_loop_state& state, void* user) {
         record& r = *static_cast<record*>(user);
         r.steps.push_back("take_keys");
         r.scene_before_keys = work_frame[0] != untouched;
@@ -177,15 +177,15 @@ TEST_F(frame_loop_test, host_steps_come_in_the_frames_order)
         std::fill(work_frame, work_frame + frame_words, 0xFFFFFFFFu);
         frame_key(state, true, key_escape);
     };
-    host.present = [](void* user) {
+    hooks.present = [](void* user) {
         record& r = *static_cast<record*>(user);
         r.steps.push_back("present");
         r.finished_before_present =
             std::count(work_frame, work_frame + frame_words, 0xFFFFFFFFu) < frame_words;
     };
-    host.user = &seen;
+    hooks.user = &seen;
     frame_loop_state state;
-    EXPECT_FALSE(frame_run(state, host));
+    EXPECT_FALSE(frame_run(state, hooks));
     EXPECT_EQ(seen.steps, (std::vector<std::string>{"prepare_screen", "take_keys", "present"}));
     EXPECT_EQ(state.now, 3041);
     EXPECT_FALSE(seen.scene_before_prepare);
@@ -231,7 +231,7 @@ TEST_F(frame_loop_test, frame_at_1362_goes_on_and_the_one_at_1363_is_the_last)
         stamp(c.position, 0);
         virtual_ticks = 1;
         frame_loop_state state;
-        frame_run(state, frame_host());
+        frame_run(state, frame_hooks());
         ASSERT_EQ(music_position(), int32_t(c.position));
         EXPECT_EQ(state.quit_after_frame, c.last) << c.position;
     }

@@ -116,7 +116,7 @@ protected:
             audio_fill(nullptr, reinterpret_cast<uint8_t*>(stream), int(sizeof stream));
             next_fill += device_buffer_frames * 1000u / output_rate;
         }
-        frame_run(state, frame_host());
+        frame_run(state, frame_hooks());
     }
 
     // Runs frames `frame_ms` apart from `start` until the loop asks to quit (or `limit`

@@ -3,7 +3,6 @@
 // length of 0 too.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "demo/demo_data.h"
@@ -20,24 +19,22 @@ class startup_test : public scene_test {
 protected:
     void put_module(const std::vector<uint8_t>& bytes)
     {
-        std::memset(module_data, 0, sizeof module_data);
-        if (!bytes.empty())   // an empty vector's data() may be null
-            std::memcpy(module_data, bytes.data(), bytes.size());
-        module_size = uint32_t(bytes.size());
+        put_module_data(bytes.data(), uint32_t(bytes.size()));
     }
 
     // Plays on the virtual device until the clock reaches `ms`; whether every sample was 0.
     bool play_until(virtual_run& run, uint32_t ms)
     {
         bool silent = true;
-        virtual_run_audio_until(
-            run, ms,
-            [](const int16_t* samples, int frames, void* user) {
-                for (int k = 0; k < 2 * frames; ++k)
-                    if (samples[k] != 0)
-                        *static_cast<bool*>(user) = false;
-            },
-            &silent);
+        virtual_play_hooks hooks;
+        hooks.buffer = [](const int16_t* samples, int frames, void* user) {
+            for (int k = 0; k < 2 * frames; ++k)
+                if (samples[k] != 0)
+                    *static_cast<bool*>(user) = false;
+            return true;
+        };
+        hooks.user = &silent;
+        virtual_run_audio_until(run, ms, hooks);
         virtual_ticks = ms;
         update_music_position();
         return silent;

@@ -105,12 +105,12 @@ TEST_F(timeline_test, the_frame_draws_the_scene_of_the_music_position)
         play_to(c.position, now);
         ASSERT_EQ(music_position(), static_cast<int32_t>(c.position));
         static uint32_t drawn[frame_words];
-        frame_host host;
-        host.take_keys = [](frame_loop_state&, void*) {
+        frame_hooks hooks;
+        hooks.take_keys = [](frame_loop_state&, void*) {
             std::memcpy(drawn, work_frame, frame_bytes);
         };
         frame_loop_state state;
-        frame_run(state, host);
+        frame_run(state, hooks);
         ASSERT_EQ(state.now, now);
         std::memcpy(work_frame, drawn, frame_bytes);
         EXPECT_EQ(classify(now), c.scene);

@@ -3,17 +3,38 @@
 // the file $HOLD_OPEN_FLAG (so the test knows loading is held there) and sleeps for
 // $HOLD_OPEN_SECONDS (30 by default) before opening it; a signal whose handler returns does
 // not cut the wait short. Every other open goes straight through.
+// With $HOLD_OPEN_ON_THREAD set, the holding thread blocks SIGINT and SIGTERM for the hold
+// and starts a second thread that waits as long: a stop signal sent to the process then
+// reaches the program on that other thread, as it may on SDL's audio thread or the X
+// library's.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 namespace {
+
+void wait_seconds(int seconds)
+{
+    timespec left = {seconds, 0};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+// The second thread of a hold on a thread: it only waits, with the stop signals open.
+void* wait_on_thread(void* seconds)
+{
+    wait_seconds(static_cast<int>(reinterpret_cast<intptr_t>(seconds)));
+    return nullptr;
+}
 
 void hold(const char* path)
 {
@@ -25,12 +46,27 @@ void hold(const char* path)
     const size_t length = std::strlen(path), name_length = std::strlen(name);
     if (length < name_length || std::strcmp(path + length - name_length, name) != 0)
         return;
+    const int hold_seconds = seconds ? std::atoi(seconds) : 30;
+    sigset_t stops, before;
+    const bool on_thread = getenv("HOLD_OPEN_ON_THREAD") != nullptr;
+    if (on_thread) {
+        // The new thread takes this one's signal mask: it starts before the signals are
+        // blocked here, and the flag says "held" only after.
+        pthread_t other;
+        if (pthread_create(&other, nullptr, wait_on_thread,
+                           reinterpret_cast<void*>(static_cast<intptr_t>(hold_seconds))) == 0)
+            pthread_detach(other);
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stops, &before);
+    }
     const int fd = creat(flag, 0644);
     if (fd >= 0)
         close(fd);
-    timespec left = {seconds ? std::atoi(seconds) : 30, 0};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    wait_seconds(hold_seconds);
+    if (on_thread)
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 using open_function = int (*)(const char*, int, ...);

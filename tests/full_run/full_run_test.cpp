@@ -23,29 +23,35 @@ constexpr int fps = 25;
 struct run_lines {
     std::vector<std::string> lines;
     uint32_t last_position = 0;
+    const whole_run_result* so_far = nullptr;   // the run's digests up to this frame
 };
 
 // One line per frame: its number, clock, position, digest and the digest of all sound so far.
-void add_line(uint64_t k, uint32_t ms, uint64_t digest, const whole_run_result& so_far, void* user)
+bool add_line(uint64_t k, uint32_t ms, void* user)
 {
     run_lines& run = *static_cast<run_lines*>(user);
     const uint32_t position = uint32_t(music_position());
     EXPECT_GE(position, run.last_position) << "the position went back at " << ms << " ms";
     run.last_position = position;
+    fnv_digest digest;
+    digest.add_words(work_frame, frame_words);
     char line[96];
     std::snprintf(line, sizeof line, "%llu %u %u %016llx %016llx", (unsigned long long)k, ms,
-                  position, (unsigned long long)digest, (unsigned long long)so_far.sound.value);
+                  position, (unsigned long long)digest.value,
+                  (unsigned long long)run.so_far->sound.value);
     run.lines.push_back(line);
+    return true;
 }
 
 // Runs the demo from its start-up to the frame after which it ends.
 run_lines run_whole_demo(uint64_t& frames)
 {
     run_lines run;
-    whole_run_watch watch;
+    whole_run_result result;
+    run.so_far = &result;
+    virtual_play_hooks watch;
     watch.frame = add_line;
     watch.user = &run;
-    whole_run_result result;
     EXPECT_EQ(whole_run(fps, result, watch), 0) << "the demo did not start or did not end";
     frames = result.frames;
     return run;

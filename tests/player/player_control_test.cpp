@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/mixer.h"
-#include "audio/sdl_audio.h"
+#include "audio/audio_device.h"
 #include "module_builder.h"
 #include "player/module_loader.h"
 #include "player/position_clock.h"

@@ -183,7 +183,9 @@ TEST(replayer, song_end_continues_at_the_restart_order)
     const song_case cases[] = {
         {3, 1, {{0, 0}, {1, 0}, {2, 0}, {1, 0}, {2, 0}, {1, 0}}},
         {3, 0, {{0, 0}, {1, 0}, {2, 0}, {0, 0}, {1, 0}, {2, 0}}},
+        // Song length 0: the first tick already plays the restart entry; entry 0 never plays.
         {0, 2, {{2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0}, {2, 0}}},
+        {0, 13, {{13, 0}, {13, 0}, {13, 0}, {13, 0}, {13, 0}, {13, 0}}},
     };
     for (const song_case& c : cases) {
         module_builder b = one_sample_module();

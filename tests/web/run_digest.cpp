@@ -19,6 +19,7 @@
 namespace {
 
 struct outputs {
+    uint64_t buffers = 0;   // device buffers seen so far
     FILE* lines = nullptr;
     std::set<uint64_t> dumped;
     std::string dump_dir;
@@ -39,22 +40,31 @@ int dump_frame(const std::string& path)
     return std::fclose(out) == 0 && ok ? 0 : -1;
 }
 
-void on_frame(uint64_t k, uint32_t ms, uint64_t digest, const whole_run_result&, void* user)
+bool on_frame(uint64_t k, uint32_t ms, void* user)
 {
     outputs& out = *static_cast<outputs*>(user);
-    if (out.lines)
+    if (out.lines) {
+        fnv_digest digest;
+        digest.add_words(work_frame, frame_words);
         std::fprintf(out.lines, "frame %llu %u %d %016llx\n", (unsigned long long)k, ms,
-                     music_position(), (unsigned long long)digest);
+                     music_position(), (unsigned long long)digest.value);
+    }
     if (out.dumped.count(k) && dump_frame(out.dump_dir + "/" + std::to_string(k) + ".raw") != 0)
         out.failed = true;
+    return true;
 }
 
-void on_buffer(uint64_t j, const int16_t*, int, uint64_t digest, void* user)
+bool on_buffer(const int16_t* samples, int frames, void* user)
 {
     outputs& out = *static_cast<outputs*>(user);
-    if (out.lines)
-        std::fprintf(out.lines, "buffer %llu %016llx\n", (unsigned long long)j,
-                     (unsigned long long)digest);
+    if (out.lines) {
+        fnv_digest digest;
+        digest.add_samples(samples, size_t(frames) * 2);
+        std::fprintf(out.lines, "buffer %llu %016llx\n", (unsigned long long)out.buffers,
+                     (unsigned long long)digest.value);
+    }
+    ++out.buffers;
+    return true;
 }
 
 }   // namespace
@@ -91,13 +101,13 @@ int main(int argc, char** argv)
         std::fclose(list);
         out.dump_dir = argv[5];
     }
-    whole_run_watch watch;
+    virtual_play_hooks watch;
     watch.frame = on_frame;
     watch.buffer = on_buffer;
     watch.user = &out;
     whole_run_result result;
     const int status =
-        whole_run(fps, result, out.lines || !out.dumped.empty() ? watch : whole_run_watch{});
+        whole_run(fps, result, out.lines || !out.dumped.empty() ? watch : virtual_play_hooks{});
     if (out.lines && std::fclose(out.lines) != 0) {
         std::fprintf(stderr, "run_digest: cannot write %s\n", argv[3]);
         return 1;

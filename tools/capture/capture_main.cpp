@@ -16,13 +16,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "veskarra-capture: %s\n%s", error.c_str(), capture_usage());
         return status_usage;
     }
-    if (!options.help && !outputs_apart(options, error)) {
+    if (!options.help && (!outputs_apart(options, error) || !outputs_not_inputs(options, error) ||
+                          !outputs_not_terminals(options, error))) {
         std::fprintf(stderr, "veskarra-capture: %s\n%s", error.c_str(), capture_usage());
         return status_usage;
     }
+    if (standard_error_taken(options)) {
+        options.stderr_taken = true;
+        options.quiet = true;
+    }
     if (options.help) {
         std::fputs(capture_usage(), stdout);
-        return status_ok;
+        return report_written(stdout);
     }
     switch (options.mode) {
     case capture_mode::render:

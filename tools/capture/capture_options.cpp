@@ -6,9 +6,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "audio/audio_format.h"
+#include "demo/assets.h"
 #include "output_target.h"
 #include "player/position_clock.h"
 
@@ -318,6 +322,37 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
     return status_ok;
 }
 
+namespace {
+
+// An output file named on the command line (the frames folder aside), followed to where
+// its bytes go.
+struct file_output {
+    const char* option;
+    const std::string* name;
+    output_target target;
+};
+
+// The output files given, each followed through its links; a name that cannot be followed
+// is left out here and reported when it is opened.
+std::vector<file_output> file_outputs(const capture_options& o)
+{
+    std::vector<file_output> files;
+    const std::pair<const char*, const std::string*> named[] = {
+        {"--video", &o.video},
+        {"--wav", &o.wav},
+        {"--png", &o.png},
+        {"--contact-sheet", &o.contact_sheet}};
+    for (const auto& n : named) {
+        file_output file{n.first, n.second, {}};
+        std::string unused;
+        if (!n.second->empty() && resolve_output(*n.second, file.target, unused) == 0)
+            files.push_back(file);
+    }
+    return files;
+}
+
+}   // namespace
+
 bool outputs_apart(const capture_options& o, std::string& error)
 {
     struct named {
@@ -354,5 +389,70 @@ bool outputs_apart(const capture_options& o, std::string& error)
                 continue;
             return false;
         }
+    return true;
+}
+
+bool outputs_not_inputs(const capture_options& o, std::string& error)
+{
+    struct input {
+        std::string path;
+        std::string what;
+    };
+    std::vector<input> inputs = {{own_program, "the program itself"}};
+    if (o.mode == capture_mode::module) {
+        inputs.push_back({o.module_file, "the module it reads (--module " + o.module_file + ")"});
+    } else {
+        std::vector<const char*> names(std::begin(picture_list), std::end(picture_list));
+        names.push_back(model_file_name);
+        names.push_back(module_file_name);
+        const std::string folder =
+            o.data_dir.empty() || o.data_dir.back() == '/' ? o.data_dir : o.data_dir + "/";
+        for (const char* name : names) {
+            const std::string path = folder + name;
+            inputs.push_back(
+                {path, path + ", one of the demo's data files (--data " + o.data_dir + ")"});
+        }
+    }
+    for (const file_output& output : file_outputs(o))
+        for (const input& in : inputs)
+            if (output_is_input(output.target, in.path)) {
+                error =
+                    std::string(output.option) + " " + *output.name + " would overwrite " + in.what;
+                return false;
+            }
+    return true;
+}
+
+bool standard_error_taken(const capture_options& o)
+{
+    output_target standard_error;
+    standard_error.fd = STDERR_FILENO;
+    const output_place error_place = place_of(standard_error);
+    for (const file_output& output : file_outputs(o))
+        if (same_place(place_of(output.target), error_place))
+            return true;
+    return false;
+}
+
+bool outputs_not_terminals(const capture_options& o, std::string& error)
+{
+    for (const file_output& output : file_outputs(o)) {
+        const output_target& target = output.target;
+        bool terminal = target.fd >= 0 && isatty(target.fd);
+        struct stat info = {};
+        if (target.fd < 0 && stat(target.path.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
+            // Opened without waiting and without becoming this process's terminal.
+            const int fd = open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+            terminal = fd >= 0 && isatty(fd);
+            if (fd >= 0)
+                close(fd);
+        }
+        if (terminal) {
+            error = std::string(output.option) + " " + *output.name +
+                    " is a terminal: its bytes are not written there (name a file, or redirect "
+                    "to one or to a pipe)";
+            return false;
+        }
+    }
     return true;
 }

@@ -29,6 +29,9 @@ struct capture_options {
     uint64_t seconds_frames = 0;   // --seconds as 44100 Hz sample frames, rounded
     bool module_info = false;      // --info: print the module's summary, write nothing
     bool quiet = false;
+    // An output is standard error itself (/dev/stderr, or the file it is open on): no
+    // progress and no notes go there, only a failure's message.
+    bool stderr_taken = false;
     bool help = false;
 };
 
@@ -45,6 +48,20 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
 // frames folder, however each is spelt (links, "-" and /dev/stdout, "a" and "./a"). Looks
 // at the file system but changes nothing. true, or false with `error` saying which collide.
 bool outputs_apart(const capture_options& options, std::string& error);
+
+// Whether no output named would write over an input of the run: the module of module
+// mode, the demo's data files in the data folder of the other modes, or the program itself
+// (the same file however it is spelt, links and hard links included). Looks at the file
+// system but changes nothing. true, or false with `error` saying which.
+bool outputs_not_inputs(const capture_options& options, std::string& error);
+
+// Whether no output named is a terminal ("-" on a terminal, /dev/tty): its binary bytes are
+// never written to one, as compressors refuse. true, or false with `error` saying which.
+bool outputs_not_terminals(const capture_options& options, std::string& error);
+
+// Whether an output named is the file standard error is open on (/dev/stderr, /dev/fd/2,
+// or another name of the same file, as with 2>&1 and "-").
+bool standard_error_taken(const capture_options& options);
 
 // The usage text printed for --help and after a usage error.
 const char* capture_usage();

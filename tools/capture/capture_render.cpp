@@ -11,9 +11,9 @@
 #include "demo/frame_loop.h"
 #include "demo_render.h"
 #include "frame_image.h"
-#include "module_render.h"
 #include "output_file.h"
 #include "player/position_clock.h"
+#include "player/position_reach.h"
 #include "progress.h"
 #include "video_pipe.h"
 
@@ -103,18 +103,43 @@ bool range_over(const capture_options& o, int32_t position, uint32_t now)
     return false;
 }
 
-// Whether the song has come back short of where the range needs the position to go (its
-// start, its end, or the demo's own end): the run would otherwise never end.
-bool range_unreachable(const capture_options& o, const song_repeat_watch& song, bool started)
+// Whether play has come back short of where the range needs the music position to go:
+// its start, or its end (its --to or the demo's own end, whichever comes first). The run
+// would otherwise never end. A range that ends by time always ends.
+bool range_unreachable(const capture_options& o, bool started)
 {
-    if (!started && o.has_from_position && song.never_reaches(o.from_position))
+    if (!started && o.has_from_position && !position_reachable(int32_t(o.from_position)))
         return true;
     if (o.has_to_ms)
         return false;
-    return song.never_reaches((o.has_to_position ? o.to_position : last_position) + 1);
+    const uint32_t last =
+        o.has_to_position && o.to_position < last_position ? o.to_position : last_position;
+    return !position_reachable(int32_t(last) + 1);
 }
 
 }   // namespace
+
+std::string song_return_text()
+{
+    const song_return back = song_returned();
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  back.frozen ? "F00 froze the song at row %d of order %d: the music position "
+                                "stays at %d or below"
+                              : "the song came back to row %d of order %d and repeats from "
+                                "there: the music position stays at %d or below",
+                  int(back.row), int(back.order), int(last_stamped_position()));
+    return text;
+}
+
+int report_written(std::FILE* stream)
+{
+    errno = 0;
+    if (std::fflush(stream) == 0 && !std::ferror(stream))
+        return status_ok;
+    return report_failure(std::string("cannot write the report to standard output: ") +
+                          std::strerror(errno ? errno : EIO));
+}
 
 int report_failure(const std::string& text)
 {
@@ -131,6 +156,7 @@ int run_render(const capture_options& o)
     std::string error;
     static demo_session session;
     session.fps = o.fps;
+    session.notes = !o.stderr_taken;
 
     if (!o.video.empty() && !ffmpeg_available())
         return report_failure("ffmpeg is not installed: write --frames DIR and --wav instead");
@@ -162,7 +188,7 @@ int run_render(const capture_options& o)
         out.encoder_open = true;
         out.video_open = false;   // the encoder owns it now
     }
-    const song_repeat_watch song;
+    position_reach_start();
 
     progress_meter meter;
     progress_start(meter, o.quiet);
@@ -184,9 +210,9 @@ int run_render(const capture_options& o)
         position = music_position();
         if (range_over(o, position, now))
             break;
-        if (range_unreachable(o, song, started)) {
+        if (range_unreachable(o, started)) {
             progress_end(meter, position, written, now);
-            return fail(out, song.repeat_text() + ", so the range asked for never ends");
+            return fail(out, song_return_text() + ", so the range asked for never ends");
         }
         if (!started && range_started(o, position, now)) {
             started = true;
@@ -198,8 +224,11 @@ int run_render(const capture_options& o)
                 frame_picture(o, image);
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame_%06llu.png", (unsigned long long)k);
-                if (write_png(out.frames.staging + name, image, error) != 0)
-                    return fail(out, folder_write_error(out.frames, error));
+                int cause = 0;
+                if (write_png(out.frames.staging + name, image, cause) != 0)
+                    return fail(out, folder_write_error(out.frames,
+                                                        "cannot write " + out.frames.path + name +
+                                                            ": " + std::strerror(cause)));
                 ++pictures;
             }
             if (!o.video.empty()) {
@@ -255,6 +284,7 @@ int run_frame_at(const capture_options& o)
         return report_failure(error);
     static demo_session session;
     session.fps = o.fps;
+    session.notes = !o.stderr_taken;
     if (demo_start(session, o.data_dir.c_str(), error) != 0)
         return report_failure(error);
     // The history up to the asked time is the video's, then one frame at exactly that time.
@@ -266,22 +296,27 @@ int run_frame_at(const capture_options& o)
         bool failed;   // interrupted, or the sound could not be kept
     } play{session, {}, error, 0, false};
     progress_start(play.meter, o.quiet);
-    virtual_play_steps steps;
-    steps.user = &play;
-    steps.audio_until = [](virtual_run&, uint32_t now, void* user) {
+    virtual_play_hooks hooks;
+    hooks.user = &play;
+    hooks.buffer = [](const int16_t* samples, int frames, void* user) {
+        frame_at_play& p = *static_cast<frame_at_play*>(user);
+        p.failed = tape_take(p.session.tape, samples, uint64_t(frames), p.error) != 0;
+        return !p.failed;
+    };
+    hooks.before_frame = [](uint64_t, uint32_t, void* user) {
         frame_at_play& p = *static_cast<frame_at_play*>(user);
         if (capture_interrupted)
             p.error = interrupted_text;
-        p.failed = capture_interrupted || demo_audio_until(p.session, now, p.error) != 0;
+        p.failed = capture_interrupted;
         return !p.failed;
     };
-    steps.frame_done = [](uint32_t now, void* user) {
+    hooks.frame = [](uint64_t, uint32_t now, void* user) {
         frame_at_play& p = *static_cast<frame_at_play*>(user);
         p.now = now;
         progress_show(p.meter, music_position(), 0, now, false);
         return true;
     };
-    if (virtual_run_play_until(session.run, o.fps, o.frame_at_ms, steps) != 0) {
+    if (virtual_run_play(session.run, o.fps, o.frame_at_ms, hooks) != play_end::reached_time) {
         if (play.failed)
             return report_failure(error);
         progress_end(play.meter, music_position(), 0, play.now);
@@ -294,9 +329,12 @@ int run_frame_at(const capture_options& o)
     output_file png;
     if (output_open(png, o.png, error) != 0)
         return report_failure(error);
-    if (write_png(png.part, image, error) != 0 || output_publish(png, error) != 0) {
+    int cause = 0;
+    if (write_png(png.part, image, cause) != 0) {
         output_discard(png);
-        return report_failure(error);
+        return report_failure(output_write_error(png, cause));
     }
+    if (output_publish(png, error) != 0)
+        return report_failure(error);
     return status_ok;
 }

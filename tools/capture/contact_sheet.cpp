@@ -10,9 +10,9 @@
 #include "demo/timeline.h"
 #include "demo_render.h"
 #include "frame_image.h"
-#include "module_render.h"
 #include "output_file.h"
 #include "player/position_clock.h"
+#include "player/position_reach.h"
 #include "progress.h"
 #include "tiny_font.h"
 
@@ -82,6 +82,7 @@ int run_contact_sheet(const capture_options& o)
         return report_failure(error);
     static demo_session session;
     session.fps = o.fps;
+    session.notes = !o.stderr_taken;
     if (demo_start(session, o.data_dir.c_str(), error) != 0)
         return report_failure(error);
     const std::vector<sheet_tile> tiles = sheet_tiles(overlay_table);
@@ -91,7 +92,7 @@ int run_contact_sheet(const capture_options& o)
     sheet.height = rows * cell_height + gap;
     sheet.rgb.assign(size_t(sheet.width) * size_t(sheet.height) * 3, 0x20);
 
-    const song_repeat_watch song;
+    position_reach_start();
     progress_meter meter;
     progress_start(meter, o.quiet);
     static rgb_image tile;
@@ -120,9 +121,9 @@ int run_contact_sheet(const capture_options& o)
         if (next < tiles.size() && session.run.state.quit_after_frame)
             return report_failure("the demo ended before position " +
                                   std::to_string(tiles[next].position));
-        if (next < tiles.size() && song.never_reaches(tiles[next].position)) {
+        if (next < tiles.size() && !position_reachable(int32_t(tiles[next].position))) {
             progress_end(meter, int32_t(position), next, now);
-            return report_failure(song.repeat_text() + ", so position " +
+            return report_failure(song_return_text() + ", so position " +
                                   std::to_string(tiles[next].position) + " never comes");
         }
     }
@@ -130,9 +131,12 @@ int run_contact_sheet(const capture_options& o)
     output_file out;
     if (output_open(out, o.contact_sheet, error) != 0)
         return report_failure(error);
-    if (write_png(out.part, sheet, error) != 0 || output_publish(out, error) != 0) {
+    int cause = 0;
+    if (write_png(out.part, sheet, cause) != 0) {
         output_discard(out);
-        return report_failure(error);
+        return report_failure(output_write_error(out, cause));
     }
+    if (output_publish(out, error) != 0)
+        return report_failure(error);
     return status_ok;
 }

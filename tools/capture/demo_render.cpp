@@ -9,8 +9,6 @@
 #include "demo/virtual_run.h"
 #include "sys/virtual_host.h"
 
-namespace {
-
 // Adds one rendered buffer to the tape, writing what falls inside the range.
 int tape_take(audio_tape& tape, const int16_t* samples, uint64_t frames, std::string& error)
 {
@@ -38,8 +36,6 @@ int tape_take(audio_tape& tape, const int16_t* samples, uint64_t frames, std::st
     return wav_write(*tape.wav, samples + (from - first) * 2, to - from, error);
 }
 
-}   // namespace
-
 uint64_t frame_first_sample(uint64_t k, int fps) { return k * output_rate / uint64_t(fps); }
 
 int demo_start(demo_session& session, const char* dir, std::string& error)
@@ -55,7 +51,7 @@ int demo_start(demo_session& session, const char* dir, std::string& error)
         return -1;
     }
     // As in the demo, a module that cannot be played gives way to a silent one.
-    if (refused)
+    if (refused && session.notes)
         std::fprintf(stderr, "veskarra-capture: %s, playing silently\n", refused);
     return 0;
 }
@@ -68,11 +64,11 @@ struct tape_sink_state {
     int status;
 };
 
-void tape_sink(const int16_t* samples, int frames, void* user)
+bool tape_sink(const int16_t* samples, int frames, void* user)
 {
     tape_sink_state& sink = *static_cast<tape_sink_state*>(user);
-    if (sink.status == 0)
-        sink.status = tape_take(*sink.tape, samples, uint64_t(frames), *sink.error);
+    sink.status = tape_take(*sink.tape, samples, uint64_t(frames), *sink.error);
+    return sink.status == 0;
 }
 
 }   // namespace
@@ -80,7 +76,10 @@ void tape_sink(const int16_t* samples, int frames, void* user)
 int demo_audio_until(demo_session& session, uint32_t ms, std::string& error)
 {
     tape_sink_state sink = {&session.tape, &error, 0};
-    virtual_run_audio_until(session.run, ms, tape_sink, &sink);
+    virtual_play_hooks hooks;
+    hooks.buffer = tape_sink;
+    hooks.user = &sink;
+    virtual_run_audio_until(session.run, ms, hooks);
     return sink.status;
 }
 

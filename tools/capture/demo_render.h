@@ -22,7 +22,8 @@ struct audio_tape {
 
 struct demo_session {
     int fps = 60;
-    virtual_run run;   // frame-loop state and the device's buffer count
+    bool notes = true;   // a note on standard error when the module is replaced by silence
+    virtual_run run;     // frame-loop state and the device's buffer count
     audio_tape tape;
 };
 
@@ -31,6 +32,9 @@ struct demo_session {
 int demo_start(demo_session& session, const char* dir, std::string& error);
 // The first output_rate sample frame of video frame k.
 uint64_t frame_first_sample(uint64_t k, int fps);
+// Adds one rendered buffer of `frames` stereo frames to the tape, writing what falls inside
+// the range; 0, or -1 with `error` when the WAV cannot be written.
+int tape_take(audio_tape& tape, const int16_t* samples, uint64_t frames, std::string& error);
 // Requests every buffer due at or before `ms` from the device callback.
 int demo_audio_until(demo_session& session, uint32_t ms, std::string& error);
 // Starts the WAV at sample frame `begin` (no earlier than two buffers back).

@@ -168,28 +168,54 @@ void frame_to_hd_rgb(const uint32_t* frame, rgb_image& out)
     }
 }
 
-int write_png(const std::string& path, const rgb_image& image, std::string& error)
+namespace {
+
+// Where libpng's bytes go, and the system's reason when they could not go there.
+struct png_sink {
+    std::FILE* file;
+    int cause;
+};
+
+void png_write_bytes(png_structp png, png_bytep bytes, png_size_t count)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    png_sink& sink = *static_cast<png_sink*>(png_get_io_ptr(png));
+    if (std::fwrite(bytes, 1, count, sink.file) != count) {
+        sink.cause = errno ? errno : EIO;
+        png_error(png, "write");
+    }
+}
+
+void png_flush_nothing(png_structp) {}
+
+// libpng's own error handler would print the error; the caller says what failed instead.
+void png_fail_silently(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void png_warn_silently(png_structp, png_const_charp) {}
+
+}   // namespace
+
+int write_png(const std::string& path, const rgb_image& image, int& cause)
+{
+    png_sink sink = {std::fopen(path.c_str(), "wb"), 0};
+    if (!sink.file) {
+        cause = errno;
         return -1;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fail_silently,
+                                              png_warn_silently);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        error = "cannot write " + path + ": out of memory";
+        std::fclose(sink.file);
+        cause = ENOMEM;
         return -1;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        error = "cannot write " + path + ": write failed";
+        std::fclose(sink.file);
+        cause = sink.cause ? sink.cause : EIO;
         return -1;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &sink, png_write_bytes, png_flush_nothing);
     // Fast settings: frames are many and the grain compresses poorly anyway.
     png_set_compression_level(png, 3);
     png_set_filter(png, 0, PNG_FILTER_SUB);
@@ -201,13 +227,14 @@ int write_png(const std::string& path, const rgb_image& image, std::string& erro
         png_write_row(png, &image.rgb[size_t(y) * size_t(image.width) * 3]);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file) != 0 || std::ferror(file)) {
-        std::fclose(file);
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    errno = 0;
+    if (std::fflush(sink.file) != 0 || std::ferror(sink.file)) {
+        cause = errno ? errno : EIO;
+        std::fclose(sink.file);
         return -1;
     }
-    if (std::fclose(file) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
+    if (std::fclose(sink.file) != 0) {
+        cause = errno;
         return -1;
     }
     return 0;

@@ -60,5 +60,6 @@ struct yuv_image {
 // 128; each chroma sample is the mean of its 2x2 block, so where a work pixel covers the
 // whole block (even scales) it is that pixel's own colour.
 void frame_to_yuv420(const uint32_t* frame, int width, int height, yuv_image& out);
-// Writes `image` as an 8-bit RGB PNG at `path` (no temporary name). 0, or -1 with `error`.
-int write_png(const std::string& path, const rgb_image& image, std::string& error);
+// Writes `image` as an 8-bit RGB PNG at `path` (no temporary name). 0, or -1 with the
+// system's reason in `cause` (an errno value); prints nothing.
+int write_png(const std::string& path, const rgb_image& image, int& cause);

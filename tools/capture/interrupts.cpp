@@ -3,17 +3,20 @@
 
 #include <csignal>
 
-volatile std::sig_atomic_t capture_interrupted = 0;
+std::atomic<bool> capture_interrupted{false};
 
 namespace {
 
-volatile std::sig_atomic_t watched_child = 0;
+std::atomic<pid_t> watched_child{0};   // the child to stop with the run, 0 for none
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free,
+              "the interrupt flags are set and read in a signal handler");
 
 void on_interrupt(int)
 {
-    capture_interrupted = 1;
-    if (watched_child > 0)
-        kill(pid_t(watched_child), SIGTERM);
+    capture_interrupted.store(true);
+    const pid_t child = watched_child.load();
+    if (child > 0)
+        kill(child, SIGTERM);
 }
 
 }   // namespace
@@ -33,7 +36,7 @@ void install_interrupt_handlers()
 
 void watch_child(pid_t pid)
 {
-    watched_child = std::sig_atomic_t(pid);
-    if (pid > 0 && capture_interrupted)
+    watched_child.store(pid);
+    if (pid > 0 && capture_interrupted.load())
         kill(pid, SIGTERM);
 }

@@ -1,11 +1,12 @@
 // Stopping a run: the flag set by SIGINT, SIGTERM and SIGHUP, which long loops poll to stop
 // and clean up, and the child process (the encoder) an interrupt also stops.
 #pragma once
-#include <csignal>
+#include <atomic>
 #include <sys/types.h>
 
-// Set by SIGINT, SIGTERM or SIGHUP; long loops stop and clean up when they see it.
-extern volatile std::sig_atomic_t capture_interrupted;
+// Set by SIGINT, SIGTERM or SIGHUP; long loops stop and clean up when they see it. A
+// lock-free atomic, as a signal handler may touch, whatever thread it runs on.
+extern std::atomic<bool> capture_interrupted;
 // Installs the handlers and ignores SIGPIPE (a dead encoder shows up as a write error). A
 // SIGHUP that was ignored when the tool started (nohup) stays ignored.
 void install_interrupt_handlers();

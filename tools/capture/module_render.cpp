@@ -83,9 +83,6 @@ struct row_watch {
     int32_t order = -1;
     int32_t row = -1;
     bool repeated = false;
-    int32_t repeat_order = -1;
-    int32_t repeat_row = -1;
-    int32_t highest = -1;
 };
 
 namespace {
@@ -99,15 +96,8 @@ void select_channel_noting_rows(int channel)
         watch->reached = true;
         watch->order = player.order;
         watch->row = int32_t(player.row);
-        const int32_t position = player.order * 100 + int32_t(player.row);
-        if (position > watch->highest)
-            watch->highest = position;
-        if (!watch->played.first_visit(player.order, player.row, loop_state()) &&
-            !watch->repeated) {
+        if (!watch->played.first_visit(player.order, player.row, loop_state()))
             watch->repeated = true;
-            watch->repeat_order = player.order;
-            watch->repeat_row = int32_t(player.row);
-        }
     }
     next_select_channel(channel);
 }
@@ -129,35 +119,36 @@ song_repeat_watch::~song_repeat_watch()
 
 bool song_repeat_watch::repeated() const { return rows_->repeated; }
 
-bool song_repeat_watch::never_reaches(uint32_t position) const
+namespace {
+
+// The player reset and opened on the virtual device, and `image` parsed in place by the
+// loader; with `reset`, the replayer reset for play as well (which draws from the random
+// sequence). 0, or -1 with `error` set.
+int open_player_with(uint8_t* image, uint32_t image_size, uint32_t buffer_size, bool reset,
+                     std::string& error)
 {
-    return rows_->repeated && int64_t(position) > int64_t(rows_->highest);
+    music_reset_state();
+    if (player_open(output_rate, device_buffer_frames) != 1) {
+        error = "the player could not open its output";
+        return -1;
+    }
+    if ((reset ? player_load(image, image_size, buffer_size)
+               : pt_takemod(image, image_size, buffer_size)) != 1) {
+        error = std::string("not a module the replayer can play: ") + (pt_error ? pt_error : "");
+        return -1;
+    }
+    return 0;
 }
 
-std::string song_repeat_watch::repeat_text() const
-{
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  "the song came back to row %d of order %d and repeats from there: the music "
-                  "position stays at %d or below",
-                  int(rows_->repeat_row), int(rows_->repeat_order), int(rows_->highest));
-    return text;
-}
+}   // namespace
 
 int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uint64_t frames_wanted,
                   uint64_t cap_frames, wav_writer* wav, std::vector<int16_t>* samples,
                   module_result& result, std::string& error)
 {
     result = module_result();
-    music_reset_state();
-    if (player_open(output_rate, device_buffer_frames) != 1) {
-        error = "the player could not open its output";
+    if (open_player_with(image, image_size, buffer_size, true, error) != 0)
         return -1;
-    }
-    if (player_load(image, image_size, buffer_size) != 1) {
-        error = std::string("not a module the replayer can play: ") + (pt_error ? pt_error : "");
-        return -1;
-    }
     const song_repeat_watch song;
     player_start(50);
 
@@ -309,7 +300,7 @@ int run_module(const capture_options& o)
     std::fclose(file);
     if (failed)
         return report_failure("cannot read " + o.module_file + ": " + std::strerror(cause));
-    if (longer)
+    if (longer && !o.stderr_taken)
         std::fprintf(stderr, "veskarra-capture: %s is longer than %u bytes; the rest is not read\n",
                      o.module_file.c_str(), unsigned(sizeof module_data));
 
@@ -321,7 +312,15 @@ int run_module(const capture_options& o)
             return report_failure(error);
         std::printf("%slength %s: %s\n", module_info_text(module_data).c_str(),
                     length_text(result.frames).c_str(), module_end_text(result).c_str());
-        return status_ok;
+        return report_written(stdout);
+    }
+    // A module the loader refuses is refused before the output is opened: a WAV streamed
+    // to standard output must not start with a header for sound that never comes. The
+    // loader parses in place, so it takes a copy.
+    {
+        std::vector<uint8_t> copy(module_data, module_data + sizeof module_data);
+        if (open_player_with(copy.data(), module_size, uint32_t(copy.size()), false, error) != 0)
+            return report_failure(error);
     }
 
     // Standard output, a device or a FIFO gets the sound as it is rendered, so its header
@@ -354,9 +353,11 @@ int run_module(const capture_options& o)
         result = first;   // the second pass rendered as many frames as the first found
     if (wav_finish(wav, error) != 0)
         return report_failure(error);
-    // The length line goes to standard output, unless the WAV itself does.
-    std::FILE* report = target.fd == STDOUT_FILENO ? stderr : stdout;
-    std::fprintf(report, "length %s: %s\n", length_text(result.frames).c_str(),
-                 module_end_text(result).c_str());
-    return status_ok;
+    // The length line goes to standard output, unless the WAV itself does; then to standard
+    // error, unless that is the WAV's too.
+    std::FILE* report = target.fd != STDOUT_FILENO ? stdout : o.stderr_taken ? nullptr : stderr;
+    if (report)
+        std::fprintf(report, "length %s: %s\n", length_text(result.frames).c_str(),
+                     module_end_text(result).c_str());
+    return report == stdout ? report_written(stdout) : status_ok;
 }

@@ -36,9 +36,8 @@ struct row_watch;
 
 // Watches, while it lives, every row the replayer reaches with each channel's loop state
 // (it wraps the driver table's select_channel; install it after the player is open). Once
-// a row comes back in the same state the song only repeats what it has played, so the
-// music position, which a jump back does not lower, can never pass the highest row
-// reached before.
+// a row comes back in the same state, the song only repeats what it has played: module
+// mode ends there.
 class song_repeat_watch {
 public:
     song_repeat_watch();
@@ -46,10 +45,6 @@ public:
     song_repeat_watch(const song_repeat_watch&) = delete;
     song_repeat_watch& operator=(const song_repeat_watch&) = delete;
     bool repeated() const;
-    // Whether the song has repeated short of `position`: play can never reach it.
-    bool never_reaches(uint32_t position) const;
-    // Where the song came back, and the highest position it reaches.
-    std::string repeat_text() const;
 
 private:
     std::unique_ptr<row_watch> rows_;

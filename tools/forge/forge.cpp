@@ -95,19 +95,56 @@ bool write_bytes(const std::string& path, const void* data, size_t size)
         path, [&](std::FILE* f) { return std::fwrite(data, 1, size, f) == size ? 0 : -1; });
 }
 
-// Creates dir and any missing parents; existing directories are fine.
-void make_dirs(const std::string& dir)
+// Whether writing `path` would write over the program's own file (through a link or a
+// hard link too): refused before anything is written, with status 2.
+bool overwrites_program(const std::string& path)
 {
-    for (size_t i = 1; i <= dir.size(); ++i)
-        if (i == dir.size() || dir[i] == '/')
-            mkdir(dir.substr(0, i).c_str(), 0755);
+    output_target target;
+    std::string error;
+    if (resolve_output(path, target, error) != 0 || !output_is_input(target, own_program))
+        return false;
+    std::fprintf(stderr, "veskarra-forge: %s would overwrite the program itself\n", path.c_str());
+    return true;
+}
+
+// Creates dir and any missing parents; existing folders (or links to folders) are fine.
+// Prints why and returns false when a part cannot be made or is not a folder.
+bool make_dirs(const std::string& dir)
+{
+    for (size_t i = 1; i <= dir.size(); ++i) {
+        if (i < dir.size() && dir[i] != '/')
+            continue;
+        const std::string part = dir.substr(0, i);
+        struct stat info = {};
+        int cause = 0;
+        if (mkdir(part.c_str(), 0755) != 0) {
+            cause = errno;
+            if (cause == EEXIST)
+                cause = stat(part.c_str(), &info) != 0 ? errno
+                        : S_ISDIR(info.st_mode)        ? 0
+                                                       : ENOTDIR;
+        }
+        if (cause != 0) {
+            std::fprintf(stderr, "veskarra-forge: cannot create the folder %s: %s\n", part.c_str(),
+                         std::strerror(cause));
+            return false;
+        }
+    }
+    return true;
 }
 
 }   // namespace
 
 int forge_data(const std::string& dir)
 {
-    make_dirs(dir);
+    std::vector<std::string> names = {"gun.bare", "trevakul_4.mod"};
+    for (const picture_recipe& r : picture_recipes)
+        names.push_back(r.file_name);
+    for (const std::string& name : names)
+        if (overwrites_program(dir + "/" + name))
+            return 2;
+    if (!make_dirs(dir))
+        return 1;
     for (const picture_recipe& r : picture_recipes) {
         const image picture = r.make();
         if (!write_whole(dir + "/" + r.file_name,
@@ -135,6 +172,8 @@ int forge_data(const std::string& dir)
 
 int forge_rects_table(const std::string& path)
 {
+    if (overwrites_program(path))
+        return 2;
     std::string source = rects_source(fit_rects(luminance(forge_stara())));
     if (!write_bytes(path, source.data(), source.size()))
         return 1;

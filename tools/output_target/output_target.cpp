@@ -142,3 +142,10 @@ bool place_inside(const output_place& inner, const output_place& outer)
     const std::string prefix = outer.path == "/" ? "/" : outer.path + "/";
     return inner.path.size() > prefix.size() && inner.path.compare(0, prefix.size(), prefix) == 0;
 }
+
+bool output_is_input(const output_target& output, const std::string& input)
+{
+    output_target read;
+    read.path = input;   // read through its links, as opening it does
+    return same_place(place_of(output), place_of(read));
+}

@@ -3,7 +3,8 @@
 // open: "-", /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N are written to that
 // open file, as a shell redirection means; the names under /dev and /proc are never
 // created, replaced or renamed into. Also whether two outputs are the same file or one lies
-// inside another, however each is spelt. Actions return 0, or -1 with the reason in `error`.
+// inside another, and whether an output is one of the tool's inputs, however each is spelt. Actions
+// return 0, or -1 with the reason in `error`.
 #pragma once
 #include <string>
 #include <sys/types.h>
@@ -39,3 +40,9 @@ output_place place_of(const output_target& target);
 bool same_place(const output_place& a, const output_place& b);
 // Whether `inner` lies inside the folder `outer` (at any depth).
 bool place_inside(const output_place& inner, const output_place& outer);
+// Whether writing to `output` would write over the file that `input` names, however either
+// is spelt (links, hard links, "./", an open descriptor such as /dev/stdin). An input that
+// does not exist is compared by its path.
+bool output_is_input(const output_target& output, const std::string& input);
+// The running program's own file, an input of every tool: never to be written over.
+constexpr const char* own_program = "/proc/self/exe";

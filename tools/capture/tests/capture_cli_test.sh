@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The capture binary from the outside: usage errors give status 2, failures status 1 with a
 # message and no finished-looking file, two runs give identical frames and WAV, the WAV
-# covers exactly the frames written, single frames and module mode work.
+# covers exactly the frames written, single frames and module mode work, lost reports and
+# refused modules fail before anything is written, terminals get no binary bytes.
 # Arguments: CAPTURE_BINARY SOURCE_DIR
 source "$(dirname "$0")/test_common.sh" "$@"
 
@@ -74,4 +75,46 @@ grep -q '^channels 4$' out.txt || fail "--info channels: $(cat out.txt)"
 grep -q '^length [0-9.]* s ([0-9]* frames at 44100 Hz): row [0-9]* of order [0-9]* again$' out.txt ||
   fail "--info length: $(cat out.txt)"
 expect_status 2 --module "$data/trevakul_4.mod" --info --wav w.wav
+
+# Reports that cannot be written and outputs that must not be written: a full standard
+# output fails the run; a module the replayer refuses is refused before the WAV's header
+# goes out; a terminal gets no binary bytes. Each leaves standard output empty.
+printf 'not a module at all' > junk.mod
+song="$data/trevakul_4.mod"
+#   arguments                                    | status | standard error
+report_cases=(
+  "--module $song --info > /dev/full             | 1 | ^veskarra-capture: cannot write the report to standard output: No space left on device$"
+  "--module $song --seconds 0.1 --wav w.wav > /dev/full | 1 | ^veskarra-capture: cannot write the report to standard output: No space left on device$"
+  "--help > /dev/full                            | 1 | ^veskarra-capture: cannot write the report to standard output: No space left on device$"
+  "--module junk.mod --wav - --seconds 1 > out.txt | 1 | ^veskarra-capture: not a module the replayer can play: "
+  "--module junk.mod --wav - > out.txt           | 1 | ^veskarra-capture: not a module the replayer can play: "
+)
+if command -v script > /dev/null; then
+  # script gives the tool a terminal as its standard output.
+  report_cases+=(
+    "--module $song --seconds 0.1 --wav - < /dev/null | 2 | ^veskarra-capture: --wav - is a terminal: its bytes are not written there"
+    "--data $data --frame-at-ms 100 --png /dev/stdout < /dev/null | 2 | ^veskarra-capture: --png /dev/stdout is a terminal"
+  )
+fi
+for row in "${report_cases[@]}"; do
+  IFS='|' read -r command want message <<< "$row"
+  command=$(echo $command) want=$(echo $want) message=$(echo $message)
+  rm -f out.txt err.txt
+  if [[ "$command" == *"< /dev/null" ]]; then
+    # The terminal's bytes are what the tool wrote on it: its message, then nothing else.
+    script -qec "'$capture' ${command%< /dev/null} 2> '$scratch/err.txt'; echo status \$?" \
+      /dev/null < /dev/null > out.txt
+    got=$(grep -o 'status [0-9]*' out.txt | tail -1)
+    got=${got#status }
+    grep -v '^status [0-9]*.$' out.txt > terminal.txt
+    [ ! -s terminal.txt ] || fail "'$command' wrote on the terminal: $(head -c 200 terminal.txt)"
+  else
+    eval '"$capture"' "$command" 2> err.txt
+    got=$?
+    [ ! -s out.txt ] || fail "'$command' wrote $(stat -c %s out.txt) bytes to standard output"
+  fi
+  [ "$got" = "$want" ] || fail "'$command': status $got, expected $want: $(cat err.txt)"
+  head -1 err.txt | grep -q -- "$message" || fail "'$command': $(head -1 err.txt)"
+  echo "ok: $command: status $got"
+done
 echo "1 passed, 0 failed"

@@ -2,10 +2,12 @@
 # Where outputs land, however they are named: through links (the bytes go where the link
 # leads, the link stays), through names of open files (/dev/stdout, /dev/fd/N,
 # /proc/self/fd/N write to that file, also inside a private mount namespace with a /dev of
-# its own, where nothing may be created in /dev); outputs that are one file or lie in the
-# frames folder are refused before anything is written; a replaced file keeps its mode and
-# one the user may not write is refused; an encoder that writes nothing, a full TMPDIR and
-# an output folder renamed mid-run are reported, and leave nothing behind.
+# its own, where nothing may be created in /dev); standard error as an output gets nothing
+# but the output; outputs that are one file or lie in the
+# frames folder, or that are an input of the run, are refused before anything is written; a
+# replaced file keeps its mode and
+# one the user may not write is refused; an encoder that writes nothing, a full TMPDIR, a
+# full disk and an output folder renamed mid-run are reported, and leave nothing behind.
 # Arguments: CAPTURE_BINARY SOURCE_DIR
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/test_common.sh" "$@"
@@ -59,6 +61,39 @@ if [ "${run_dev[0]:-}" != skip ]; then
   echo "ok: render to /dev/stdout"
 fi
 
+# Standard error as an output, by its name or as the file standard output is open on too
+# (2>&1): it gets the output's bytes and nothing else, no progress, note or summary (the runs
+# are not --quiet).
+"$capture" --data "$data" --frame-at-ms 100 --png frame.png --quiet || fail "reference frame"
+cp -r "$data" silent
+printf 'not a module' > silent/trevakul_4.mod
+"$capture" --data silent --to-ms 100 --quiet --wav silent.wav 2> /dev/null || fail "reference silent run"
+#   name                       | arguments                                 | redirection | reference
+stderr_cases=(
+  "module to /dev/stderr       | ${module[*]} --wav /dev/stderr            | > out.txt 2> got | reference.wav"
+  "render to /dev/stderr       | --data $data --to-ms 100 --wav /dev/stderr | > out.txt 2> got | demo.wav"
+  "frame to /dev/stderr        | --data $data --frame-at-ms 100 --png /dev/stderr | > out.txt 2> got | frame.png"
+  "silent module, note held back | --data silent --to-ms 100 --wav /dev/stderr | > out.txt 2> got | silent.wav"
+  "module to - with 2>&1       | ${module[*]} --wav -                      | > got 2>&1  | reference.wav"
+  "render to - with 2>&1       | --data $data --to-ms 100 --wav -          | > got 2>&1  | demo.wav"
+)
+for row in "${stderr_cases[@]}"; do
+  IFS='|' read -r name args redirection reference <<< "$row"
+  name=$(echo $name) reference=$(echo $reference)
+  run=()
+  [[ "$args" == */dev/stderr* ]] && run=("${run_dev[@]}")
+  [ "${run[0]:-}" = skip ] && continue
+  # shellcheck disable=SC2086
+  eval '"${run[@]}" "$capture" $args' "$redirection"
+  status=$?
+  [ ${#run[@]} -eq 0 ] || dev_intact "$name"
+  [ "$status" -eq 0 ] || fail "$name: status $status: $(head -c 300 got)"
+  cmp -s got "$reference" || fail "$name: $(stat -c %s got) bytes, not $reference's $(stat -c %s "$reference"): $(cmp got "$reference" 2>&1)"
+  no_leftovers "$name"
+  echo "ok: $name"
+done
+rm -rf got silent silent.wav frame.png
+
 # Outputs that collide: status 2 before anything is written, however they are spelt.
 mkdir existing
 echo old > a.wav
@@ -90,6 +125,38 @@ for args in "${collide_cases[@]}"; do
   no_leftovers "$args"
 done
 echo "ok: colliding outputs refused"
+
+# An output that is one of the run's inputs (the module, a data file, the program itself;
+# through links and hard links too): status 2 before anything is read or written.
+cp -r "$data" own
+cp "$data/trevakul_4.mod" song.mod
+ln -s song.mod song_link.mod
+ln song.mod song_hard.mod
+cp "$capture" capture_copy
+ln -s capture_copy capture_link
+#   arguments                                              | what it would overwrite
+input_cases=(
+  "--module song.mod --wav song.mod                        | the module it reads"
+  "--module song_link.mod --wav ./song_hard.mod            | the module it reads"
+  "--data own --frame-at-ms 1000 --png own/heart.png       | own/heart.png, one of the demo's data files"
+  "--data own/ --to-ms 100 --wav ./own/../own/gun.bare     | own/gun.bare, one of the demo's data files"
+  "--data own --contact-sheet own/towers.png               | own/towers.png, one of the demo's data files"
+  "--module song.mod --wav capture_link                    | the program itself"
+)
+for row in "${input_cases[@]}"; do
+  IFS='|' read -r args what <<< "$row"
+  args=$(echo $args) what=$(echo $what)
+  # shellcheck disable=SC2086
+  ./capture_copy --quiet $args > /dev/null 2> err.txt
+  failed=$?
+  [ "$failed" -eq 2 ] || fail "'$args': status $failed: $(cat err.txt)"
+  grep -q -- "would overwrite $what" err.txt || fail "'$args': $(head -1 err.txt)"
+  diff -r own "$data" > /dev/null && cmp -s song.mod "$data/trevakul_4.mod" &&
+    cmp -s capture_copy "$capture" || fail "'$args' changed an input"
+  no_leftovers "$args"
+  echo "ok: $args: refused, $what kept"
+done
+rm -rf own song.mod song_link.mod song_hard.mod capture_copy capture_link
 # Names alike that are not one place are fine.
 "$capture" --data "$data" --to-ms 100 --quiet --frames fr --wav fr.wav 2> err.txt ||
   fail "--frames fr --wav fr.wav: $(cat err.txt)"
@@ -139,6 +206,33 @@ if mount -t tmpfs -o size=64k tmpfs small 2> err.txt; then
   echo "ok: a full TMPDIR is named"
 else
   echo "skipped: cannot mount a small tmpfs for TMPDIR ($(cat err.txt))"
+fi
+
+# A full disk under the outputs: one line naming the output asked for and the system's
+# reason (not the private folder it was put together in, nor a library's own message), and
+# nothing left on the disk.
+mkdir disk
+if mount -t tmpfs -o size=64k tmpfs disk 2> err.txt; then
+  #   arguments                                          | message
+  full_cases=(
+    "--fps 10 --scale 1 --to-ms 5000 --frames disk/shots | cannot write disk/shots/frame_[0-9]*\.png: No space left on device"
+    "--frame-at-ms 100 --scale 4 --png disk/frame.png    | cannot write disk/frame.png: No space left on device"
+    "--contact-sheet disk/sheet.png                      | cannot write disk/sheet.png: No space left on device"
+  )
+  for row in "${full_cases[@]}"; do
+    IFS='|' read -r args message <<< "$row"
+    args=$(echo $args) message=$(echo $message)
+    # shellcheck disable=SC2086
+    "$capture" --data "$data" --quiet $args 2> err.txt
+    status=$?
+    [ "$status" -eq 1 ] && [ "$(wc -l < err.txt)" -eq 1 ] &&
+      grep -q "^veskarra-capture: $message\$" err.txt || fail "$args on a full disk: status $status: $(cat err.txt)"
+    [ -z "$(ls -A disk)" ] || fail "$args on a full disk left $(ls -A disk)"
+    echo "ok: $args on a full disk: $(cat err.txt)"
+  done
+  umount disk
+else
+  echo "skipped: cannot mount a small tmpfs for a full disk ($(cat err.txt))"
 fi
 
 # The outputs' folder renamed mid-run: the run fails and its private folders go with it,

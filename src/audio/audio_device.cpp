@@ -1,11 +1,10 @@
-// The SDL audio back-end: opens the device through the host seam (no SDL call here) with
-// audio_fill as its callback, puts its four device operations into sound_driver and
+// The audio device back-end: opens the device through the host seam (no SDL call here)
+// with the player's callback, puts its four device operations into sound_driver and
 // registers the mixer.
 // Owns: device_frames (the buffer length the device granted).
-#include "audio/sdl_audio.h"
+#include "audio/audio_device.h"
 
 #include "audio/mixer.h"
-#include "player/player_control.h"
 #include "player/sound_driver.h"
 #include "sys/host.h"
 
@@ -25,20 +24,20 @@ void device_close() { host.close_audio(); }
 
 }   // namespace
 
-int sdl_audio_open(int rate, int frames)
+int sdl_audio_open(int rate, int frames, host_audio_callback callback)
 {
     if (rate < lowest_rate)
         return 0;
     int granted = 0;
-    if (!host.open_audio(rate, frames, device_sample_format(), audio_fill, &granted))
+    if (!host.open_audio(rate, frames, device_sample_format(), callback, &granted))
         return 0;
     device_frames = granted;
     return 1;
 }
 
-int sdl_audio_register(int rate, int frames)
+int sdl_audio_register(int rate, int frames, host_audio_callback callback)
 {
-    if (!sdl_audio_open(rate, frames)) {
+    if (!sdl_audio_open(rate, frames, callback)) {
         driver_error = "SDL audio error";
         return 0;
     }

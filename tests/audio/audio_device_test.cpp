@@ -1,7 +1,7 @@
-// Tests of the audio back-end through the virtual host: opening, the device operations it
+// Tests of the audio device back-end through the virtual host: opening, the device operations it
 // puts into sound_driver, the format it asks for and the bytes that reach the device,
 // failure and refused rates.
-#include "audio/sdl_audio.h"
+#include "audio/audio_device.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,10 @@ int recording_open(int rate, int frames, uint16_t format, host_audio_callback ca
 
 void recording_close() { ++device.closes; }
 
-class SdlAudioTest : public ::testing::Test {
+// A callback of the test's own: the device must be handed the caller's callback.
+void test_callback(void*, uint8_t*, int) {}
+
+class AudioDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -64,13 +67,13 @@ protected:
     }
 };
 
-TEST_F(SdlAudioTest, register_opens_the_device_and_fills_the_table)
+TEST_F(AudioDeviceTest, register_opens_the_device_and_fills_the_table)
 {
-    ASSERT_EQ(1, sdl_audio_register(44100, 4096));
+    ASSERT_EQ(1, sdl_audio_register(44100, 4096, test_callback));
     EXPECT_EQ(1, device.opens);
     EXPECT_EQ(44100, device.rate);
     EXPECT_EQ(4096, device.frames);
-    EXPECT_EQ(&audio_fill, device.callback);
+    EXPECT_EQ(&test_callback, device.callback);
     EXPECT_EQ(4096, device_frames);
     EXPECT_STREQ("SDL audio", driver_name);
     EXPECT_STREQ("", driver_error);
@@ -91,20 +94,20 @@ TEST_F(SdlAudioTest, register_opens_the_device_and_fills_the_table)
     EXPECT_EQ(7, mixer_channel_count());
 }
 
-TEST_F(SdlAudioTest, device_frames_holds_the_length_the_device_granted)
+TEST_F(AudioDeviceTest, device_frames_holds_the_length_the_device_granted)
 {
     for (int granted : {4096, 1024, 8192, 1}) {
         device.grant_frames = granted;
-        ASSERT_EQ(1, sdl_audio_open(44100, 4096));
+        ASSERT_EQ(1, sdl_audio_open(44100, 4096, test_callback));
         EXPECT_EQ(granted, device_frames);
     }
 }
 
-TEST_F(SdlAudioTest, failed_open_fills_nothing_and_leaves_the_error_text)
+TEST_F(AudioDeviceTest, failed_open_fills_nothing_and_leaves_the_error_text)
 {
     device.succeed = 0;
     const sound_driver_table before = sound_driver;
-    EXPECT_EQ(0, sdl_audio_register(44100, 4096));
+    EXPECT_EQ(0, sdl_audio_register(44100, 4096, test_callback));
     EXPECT_EQ(1, device.opens);
     EXPECT_STREQ("SDL audio error", driver_error);
     EXPECT_STREQ("", driver_name);
@@ -117,7 +120,7 @@ TEST_F(SdlAudioTest, failed_open_fills_nothing_and_leaves_the_error_text)
 // such words in the order asked for. The song plays one note of a looped sample whose
 // every byte is 1, so every word the mixer writes is at most one voice's gain, 0 to 510;
 // read in the other byte order, those words would be 256 and more.
-TEST_F(SdlAudioTest, the_device_gets_signed_16_bit_words_in_the_byte_order_it_asked_for)
+TEST_F(AudioDeviceTest, the_device_gets_signed_16_bit_words_in_the_byte_order_it_asked_for)
 {
     ASSERT_EQ(1, player_open(44100, 4096));
     ASSERT_TRUE(device.format == 0x8010 || device.format == 0x9010) << device.format;
@@ -149,7 +152,7 @@ TEST_F(SdlAudioTest, the_device_gets_signed_16_bit_words_in_the_byte_order_it_as
 
 // The mixer writes signed 16-bit words only; rates below 44100 would have asked the device
 // for unsigned 8-bit samples, so they are refused without asking the device at all.
-TEST_F(SdlAudioTest, rates_below_44100_are_refused_and_higher_ones_opened)
+TEST_F(AudioDeviceTest, rates_below_44100_are_refused_and_higher_ones_opened)
 {
     struct Case {
         int rate, result;
@@ -159,7 +162,7 @@ TEST_F(SdlAudioTest, rates_below_44100_are_refused_and_higher_ones_opened)
     for (const Case& c : cases) {
         SetUp();
         const sound_driver_table before = sound_driver;
-        EXPECT_EQ(c.result, sdl_audio_register(c.rate, 4096)) << c.rate;
+        EXPECT_EQ(c.result, sdl_audio_register(c.rate, 4096, test_callback)) << c.rate;
         EXPECT_EQ(c.result, device.opens) << c.rate;
         if (c.result) {
             EXPECT_EQ(c.rate, device.rate);

@@ -1,0 +1,27 @@
+// Output check: the digests of everything a whole run puts out.
+#include <cstdio>
+
+#include "bench_common.h"
+#include "demo/whole_run.h"
+
+// Digests of everything the demo outputs over a whole run at `fps` (whole_run): every work
+// frame after overlays and grain, the screen of every tenth frame after a byte swap and
+// the doubling, and every device buffer of sound. Two builds that print the same digests
+// produced the same bits, so a faster version of any step is checked this way against the
+// plain one.
+int bench_digest(int fps)
+{
+    if (bench_load() != 0)
+        return 1;
+    whole_run_result r;
+    if (whole_run(fps, r) != 0) {
+        std::fprintf(stderr, "veskarra-bench: the demo did not start or did not end\n");
+        return 1;
+    }
+    std::printf("%llu frames at %d fps: work frames %016llx, screens %016llx\n"
+                "%llu sound buffers: %016llx\n",
+                (unsigned long long)r.frames, fps, (unsigned long long)r.work_frames.value,
+                (unsigned long long)r.screens.value, (unsigned long long)r.buffers,
+                (unsigned long long)r.sound.value);
+    return 0;
+}

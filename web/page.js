@@ -55,6 +55,7 @@
     document.body.classList.remove('running');
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
     $('closing').hidden = false;
+    pageControls.cardShown();
     $('again').focus();
   }
 

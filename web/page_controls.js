@@ -65,6 +65,15 @@ const pageControls = (() => {
     }
   }
 
+  // The keys down now, and those that were down when a card appeared: a key held through
+  // the demo's end (Space, fast-forwarding) must not press the card's focused button with
+  // its repeats or its release. A key pressed after the card appeared does press it.
+  const keysDown = new Set();
+  let keysHeldOver = new Set();
+  function cardShown() {
+    keysHeldOver = new Set(keysDown);
+  }
+
   // Sets the controls up; `start` starts the demo (from Start, "play again", and the next
   // click or key after a start the browser held back).
   function install(start) {
@@ -87,6 +96,7 @@ const pageControls = (() => {
     // and after, they are the page's, and Enter or Space presses the focused Start or "play
     // again". F toggles full screen at any time.
     window.addEventListener('keydown', (event) => {
+      keysDown.add(event.code);
       if (event.code === 'KeyF' && !event.repeat) toggleFullScreen();
       if (page.state === 'running') {
         // Space would scroll or press a focused button; the demo reads it through SDL.
@@ -94,16 +104,31 @@ const pageControls = (() => {
         return;
       }
       event.stopPropagation();
+      if (keysHeldOver.has(event.code)) {
+        event.preventDefault();
+        return;
+      }
       // Escape does not count as the viewer's gesture for the browser.
       if (page.state === 'blocked' && event.code !== 'KeyF' && event.code !== 'Escape') start();
     }, true);
     for (const type of ['keyup', 'keypress']) {
       window.addEventListener(type, (event) => {
-        if (page.state !== 'running') event.stopPropagation();
+        if (type === 'keyup') keysDown.delete(event.code);
+        if (page.state === 'running') return;
+        event.stopPropagation();
+        if (keysHeldOver.has(event.code)) {
+          event.preventDefault();
+          if (type === 'keyup') keysHeldOver.delete(event.code);
+        }
       }, true);
     }
+    // Keys released while the page had no focus send no keyup here.
+    window.addEventListener('blur', () => {
+      keysDown.clear();
+      keysHeldOver.clear();
+    });
     document.addEventListener('pointerup', () => { if (page.state === 'blocked') start(); });
   }
 
-  return { install };
+  return { install, cardShown };
 })();

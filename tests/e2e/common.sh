@@ -15,7 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "FAIL: $*"; exit 1; }
+source "$e2e_dir/../support/script_test.sh"
 
 # Runs "$@" every tenth of a second until it succeeds, for up to $1 whole seconds: status 0
 # as soon as it succeeds, 1 when the time is up. A command that prints only when it

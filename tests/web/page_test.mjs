@@ -1,7 +1,7 @@
 // The web page in headless Chromium: it loads without a console error, starts on a click
 // with Web Audio running and live pictures, shows in its fixed-clock mode exactly the frame
 // the capture tool writes for the same time, ends on Escape and, with Space held, reaches
-// the closing card, from which it plays again.
+// the closing card, which the held keys leave in place and from which it plays again.
 // Environment: VESKARRA_SITE (the built page, served), VESKARRA_CAPTURE (veskarra-capture),
 // VESKARRA_DATA (data/), CHROMIUM (default /usr/bin/chromium).
 import { test, before, after } from 'node:test';
@@ -124,16 +124,27 @@ test('F and a double-click toggle full screen; Escape ends the demo on the closi
   await tab.close();
 });
 
-test('Space held reaches the closing card, and "play again" starts over', async (t) => {
+test('Space held reaches the closing card, whose "play again" the held keys do not press; ' +
+  'a new press does', async (t) => {
   const { tab, problems } = await openPage();
   await startDemo(tab);
   const began = Date.now();
   await tab.keyboard.down('Space');
+  await tab.keyboard.down('Enter');
   await waitForState(tab, 'ended', 90000);
-  await tab.keyboard.up('Space');
   t.diagnostic(`Space held: the closing card after ${((Date.now() - began) / 1000).toFixed(1)} s`);
   assert.equal(await tab.$eval('#again', (button) => button.textContent), 'play again');
-  await tab.click('#again');
+  assert.equal(await tab.evaluate(() => document.activeElement.id), 'again');
+  // The keys still held repeat onto the focused button, then are let go: as a held key's
+  // repeats and release, they press nothing, and the card stays.
+  for (const key of ['Space', 'Enter', 'Space', 'Enter']) await tab.keyboard.down(key);
+  await tab.keyboard.up('Enter');
+  await tab.keyboard.up('Space');
+  await sleep(500);
+  assert.equal(await state(tab), 'ended', 'a key held over from the demo pressed "play again"');
+  assert.equal(await tab.$eval('#closing', (card) => card.hidden), false);
+  // Space pressed anew presses it.
+  await tab.keyboard.press('Space');
   await tab.waitForFunction(() => window.veskarra.state === 'running' && window.veskarra.frames > 30,
     { timeout: 20000 });
   assert.deepEqual(problems, []);

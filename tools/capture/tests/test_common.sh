@@ -5,7 +5,7 @@ capture=$1
 data=$2/data
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/../../../tests/support/script_test.sh"
 cd "$scratch"
 # No temporary of the tool's left in the working folder.
 no_temporaries() {

@@ -9,7 +9,7 @@ scratch=$(mktemp -d)
 disk=$scratch/disk
 cleanup() { umount "$disk" 2> /dev/null; rm -rf "$scratch"; }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../../../tests/support/script_test.sh"
 mkdir "$disk"
 if ! mount -t tmpfs -o size=300k tmpfs "$disk" 2> "$scratch/mount.err"; then
   echo "skipped: cannot mount a small tmpfs ($(cat "$scratch/mount.err"))"

@@ -8,7 +8,7 @@ set -u
 forge=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "$0")/../../../tests/support/script_test.sh"
 helpers=$(cd "$(dirname "$0")/../../output_target/tests" && pwd)
 cd "$scratch"
 source "$helpers/output_cases.sh"

@@ -38,6 +38,7 @@ enum option_id {
     opt_hd,
     opt_quiet,
     opt_info,
+    opt_every,
     opt_count
 };
 
@@ -51,21 +52,21 @@ constexpr option_name option_names[opt_count] = {
     {"--from-ms", true},       {"--to", true},     {"--to-ms", true},       {"--video", true},
     {"--frames", true},        {"--wav", true},    {"--frame-at-ms", true}, {"--png", true},
     {"--contact-sheet", true}, {"--module", true}, {"--seconds", true},     {"--hd", false},
-    {"--quiet", false},        {"--info", false},
+    {"--quiet", false},        {"--info", false},  {"--every", true},
 };
 
 // Which options each mode accepts, besides the one that selects it.
 constexpr bool allowed[4][opt_count] = {
     // data fps scale from fromms to toms video frames wav frameat png sheet module secs hd quiet
-    // info
+    // info every
     {true, true, true, true, true, true, true, true, true, true, false, false, false, false, false,
-     true, true, false},
+     true, true, false, true},
     {true, true, true, false, false, false, false, false, false, false, true, true, false, false,
-     false, true, true, false},
+     false, true, true, false, false},
     {true, true, false, false, false, false, false, false, false, false, false, false, true, false,
-     false, false, true, false},
+     false, false, true, false, false},
     {false, false, false, false, false, false, false, false, false, true, false, false, false, true,
-     true, false, true, true},
+     true, false, true, true, false},
 };
 
 // A whole decimal number in [low, high]; the text must hold nothing else.
@@ -118,13 +119,15 @@ const char* capture_usage()
     return "usage:\n"
            "  veskarra-capture [--data DIR] [--fps N] [--scale 1|2|3|4 | --hd]\n"
            "                   [--from POS|--from-ms MS] [--to POS|--to-ms MS]\n"
-           "                   (--video out.mp4 | --frames DIR) [--wav out.wav] [--quiet]\n"
+           "                   (--video out.mp4 | --frames DIR [--every N]) [--wav out.wav] "
+           "[--quiet]\n"
            "  veskarra-capture [--data DIR] --frame-at-ms MS --png out.png [--scale N | --hd]\n"
            "  veskarra-capture [--data DIR] --contact-sheet out.png\n"
            "  veskarra-capture --module FILE.mod --wav out.wav [--seconds S]\n"
            "  veskarra-capture --module FILE.mod --info\n"
            "POS is a music position, order * 100 + row; MS are milliseconds of the demo's clock.\n"
-           "--hd: 1920x1080, the picture at 1440x1080 between black bars.\n";
+           "--hd: 1920x1080, the picture 4 times enlarged to 1280x960 between black bars.\n"
+           "--every N: of the frames, only those whose number is a multiple of N.\n";
 }
 
 int parse_capture_options(int argc, const char* const* argv, capture_options& options,
@@ -253,6 +256,17 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
         options.module_file = values[opt_module];
     options.quiet = seen[opt_quiet];
     options.module_info = seen[opt_info];
+    if (seen[opt_every]) {
+        if (!seen[opt_frames]) {
+            error = "--every goes with --frames";
+            return status_usage;
+        }
+        if (!parse_number(values[opt_every], 1, 1000000, v)) {
+            error = "--every takes a whole number of frames from 1 to 1000000";
+            return status_usage;
+        }
+        options.frames_every = uint32_t(v);
+    }
     if (seen[opt_hd] && seen[opt_scale]) {
         error = "--hd and --scale exclude each other";
         return status_usage;

@@ -197,6 +197,7 @@ int run_render(const capture_options& o)
     bool started = false;
     uint64_t written = 0;
     uint64_t last_written = 0;
+    uint64_t pictures = 0;   // frames written as PNG files
     uint32_t now = 0;
     int32_t position = 0;
     for (uint64_t k = 0;; ++k) {
@@ -219,7 +220,7 @@ int run_render(const capture_options& o)
                 return fail(out, error);
         }
         if (started) {
-            if (!o.frames_dir.empty()) {
+            if (!o.frames_dir.empty() && k % o.frames_every == 0) {
                 frame_picture(o, image);
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame_%06llu.png", (unsigned long long)k);
@@ -228,6 +229,7 @@ int run_render(const capture_options& o)
                     return fail(out, folder_write_error(out.frames,
                                                         "cannot write " + out.frames.path + name +
                                                             ": " + std::strerror(cause)));
+                ++pictures;
             }
             if (!o.video.empty()) {
                 frame_to_yuv420(work_frame, out.encoder.width, out.encoder.height, video_frame);
@@ -244,6 +246,9 @@ int run_render(const capture_options& o)
     progress_end(meter, position, written, now);
     if (written == 0)
         return fail(out, "no frame of the demo lies in the range asked for");
+    if (!o.frames_dir.empty() && pictures == 0)
+        return fail(out, "no frame whose number is a multiple of " +
+                             std::to_string(o.frames_every) + " lies in the range asked for");
 
     if (out.wav_open) {
         if (tape_finish(session, frame_first_sample(last_written + 1, o.fps), error) != 0 ||
@@ -265,6 +270,9 @@ int run_render(const capture_options& o)
         std::fprintf(stderr, "wrote %llu frames at %d a second, %u ms of the demo\n",
                      (unsigned long long)written, o.fps,
                      unsigned((written * 1000 + uint64_t(o.fps) - 1) / uint64_t(o.fps)));
+    if (!o.quiet && o.frames_every > 1)
+        std::fprintf(stderr, "%llu of them as pictures: those whose number is a multiple of %u\n",
+                     (unsigned long long)pictures, unsigned(o.frames_every));
     return status_ok;
 }
 

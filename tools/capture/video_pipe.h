@@ -1,9 +1,9 @@
-// MP4 output through ffmpeg, when it is installed: frames are piped raw, as full-range
-// 4:2:0 video (frame_to_yuv420), into an H.264 encoder writing a temporary video-only file
-// in the output's private folder; at the end the WAV is added as AAC into out.part, which
-// the caller publishes (output_file.h). Quality: x264 (preset superfast, hexagon search)
-// at 0.15 bits a pixel (6.2 Mbit/s for 960x720 at 60 frames a second), tagged BT.601 full
-// range, AAC at 192 kbit/s.
+// MP4 output through ffmpeg, when it is installed: frames are piped raw, as limited-range
+// BT.709 4:2:0 video (frame_to_yuv420), into an H.264 encoder writing a temporary video-only
+// file in the output's private folder; at the end the WAV is added as AAC into out.part,
+// which the caller publishes (output_file.h). Quality: x264 (preset superfast, hexagon
+// search) at a constant quality, CRF 14, tagged BT.709 limited range with BT.709 primaries
+// and transfer; AAC at 192 kbit/s.
 #pragma once
 #include <string>
 #include <sys/types.h>

@@ -9,7 +9,6 @@
 
 #include "audio/audio_format.h"
 #include "audio/mixer.h"
-#include "capture_render.h"
 #include "demo/demo_data.h"
 #include "demo/reset.h"
 #include "output_file.h"
@@ -18,6 +17,7 @@
 #include "player/position_clock.h"
 #include "player/replayer.h"
 #include "player/sound_driver.h"
+#include "report.h"
 #include "sys/virtual_host.h"
 
 namespace {

@@ -216,7 +216,7 @@ int finish_outputs(const capture_options& o, render_play& play, std::string& err
 // Publishes every complete output; an interrupt that came before removes them all instead.
 int publish_all(const capture_options& o, render_outputs& out, std::string& error)
 {
-    if (capture_interrupted) {
+    if (run_interrupted) {
         error = interrupted_text;
         return -1;
     }

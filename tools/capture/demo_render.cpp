@@ -77,7 +77,7 @@ bool take_buffer(const int16_t* samples, int frames, void* user)
 bool before_frame(uint64_t k, uint32_t ms, void* user)
 {
     session_play& play = *static_cast<session_play*>(user);
-    if (capture_interrupted) {
+    if (run_interrupted) {
         play.error = interrupted_text;
         return false;
     }

@@ -19,6 +19,6 @@ int report_written(std::FILE* stream)
 int report_failure(const std::string& text)
 {
     std::fprintf(stderr, "veskarra-capture: %s\n",
-                 capture_interrupted ? interrupted_text : text.c_str());
+                 run_interrupted ? interrupted_text : text.c_str());
     return status_failure;
 }

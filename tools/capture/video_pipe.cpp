@@ -61,7 +61,7 @@ int wait_ok(pid_t pid)
     while ((result = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
     watch_child(0);
-    return result == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !capture_interrupted;
+    return result == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !run_interrupted;
 }
 
 const std::vector<std::string> quiet_args = {"ffmpeg", "-hide_banner", "-loglevel",

@@ -3,16 +3,67 @@
 # the frame iteration of each scene, presentation beside the memcpy floor, the replayer and
 # mixer against real time, instruction counts under callgrind, and peak resident memory
 # (of the benchmark's run and of the real demo under Xvfb).
-# Usage: scripts/bench.sh [--quick]   (--quick: fewer repetitions, callgrind at 10 fps)
+# Usage: scripts/bench.sh [--quick | --powerpc]
+#   --quick    fewer repetitions, callgrind at 10 fps
+#   --powerpc  only the instructions of every frame on 32-bit PowerPC, beside x86-64's:
+#              the same benchmark program built for both, each run whole under qemu-user
+#              with the frame_counter plugin (bench/frame_counter.c), which counts every
+#              instruction of every step of every frame (see powerpc_counts below)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=0
 case "$*" in
   "") ;;
   --quick) quick=1 ;;
-  *) echo "usage: scripts/bench.sh [--quick]" >&2; exit 2 ;;
+  --powerpc) ;;
+  *) echo "usage: scripts/bench.sh [--quick | --powerpc]" >&2; exit 2 ;;
 esac
 scripts/install-deps.sh
+
+# PowerPC instruction counts. veskarra-bench-frames plays the whole demo at 60 fps from the
+# packed assets and calls a marker before each step of a frame; the plugin counts the
+# instructions between markers, per function too. The PowerPC build runs on qemu-ppc's
+# default processor, a G3 (no AltiVec); the x86-64 build, the same source, on
+# qemu-x86_64. Both are linked statically, so the C library's functions are counted by
+# name. The counts are exact: the same binaries give the same figures on every run. Both
+# runs must print the same digests of every frame and sound buffer (those of
+# veskarra-bench digest).
+powerpc_counts() {
+  local out=build/bench/powerpc header
+  scripts/configure.sh build
+  cmake --build build -j"$(nproc)" --target veskarra-bench-frames veskarra-pack data > /dev/null
+  scripts/configure.sh build-ppc-core
+  cmake --build build-ppc-core -j"$(nproc)" --target veskarra-bench-frames > /dev/null
+  header=$(bench/qemu_plugin_header.sh)
+  mkdir -p "$out"
+  cc -shared -fPIC -O2 -Wall -Wextra -I "$header" bench/frame_counter.c -o "$out/libframe_counter.so"
+  build/tools/web/veskarra-pack data "$out/assets.pack"
+  # Each run starts with an empty environment and the same arguments: the stack's place
+  # depends on them, and with it the alignment of buffers on it and so a few instructions.
+  local status=0 qemu_ppc qemu_x86
+  qemu_ppc=$(command -v qemu-ppc) qemu_x86=$(command -v qemu-x86_64)
+  (cd "$out" && env -i "$qemu_ppc" -plugin ./libframe_counter.so,out=powerpc.counts,functions=on \
+     ../../../build-ppc-core/bench/veskarra-bench-frames assets.pack powerpc.frames \
+     > powerpc.digests) &
+  local ppc_pid=$!
+  (cd "$out" && env -i "$qemu_x86" -plugin ./libframe_counter.so,out=x86-64.counts,functions=on \
+     ../veskarra-bench-frames assets.pack x86-64.frames > x86-64.digests) || status=1
+  wait "$ppc_pid" || status=1
+  [ "$status" -eq 0 ] || { echo "bench.sh: a counted run failed" >&2; return 1; }
+  echo "machine: $(nproc) cores; qemu $(qemu-ppc --version | head -n 1 | awk '{print $3}')"
+  echo "digests, PowerPC: $(tr '\n' ' ' < "$out/powerpc.digests")"
+  echo "digests, x86-64:  $(tr '\n' ' ' < "$out/x86-64.digests")"
+  cmp -s "$out/powerpc.digests" "$out/x86-64.digests" ||
+    { echo "bench.sh: PowerPC and x86-64 drew or played different bits" >&2; return 1; }
+  echo
+  python3 bench/frame_counts.py "powerpc=$out/powerpc.counts,$out/powerpc.frames" \
+    "x86-64=$out/x86-64.counts,$out/x86-64.frames"
+}
+if [ "$*" = --powerpc ]; then
+  powerpc_counts
+  exit
+fi
+
 scripts/configure.sh build
 cmake --build build -j"$(nproc)" --target veskarra veskarra-bench data > /dev/null
 bench=build/bench/veskarra-bench

@@ -11,6 +11,8 @@
 #   build-fuzz     the libFuzzer targets, with clang
 #   build-web      the core and the page as wasm (emscripten), tested under node
 #   build-ppc      32-bit big-endian PowerPC against SYSROOT (scripts/ppc-sysroot.sh)
+#   build-ppc-core 32-bit big-endian PowerPC without a sysroot: the portable core, its tests
+#                  and the benchmark counted under qemu (scripts/bench.sh --powerpc)
 #   build-release-ppc  the release's PowerPC program (only the demo) against SYSROOT
 # The build type is RelWithDebInfo except for the page (Release).
 set -euo pipefail
@@ -43,12 +45,14 @@ case $folder in
     cmake -S . -B build-ppc "${native[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
       -DVESKARRA_FULL_RUN_DIR="$PWD/build/full_run" -DVESKARRA_PPC_SYSROOT="$2" \
       -DVESKARRA_NATIVE_BUILD="$PWD/build" ;;
+  build-ppc-core)
+    cmake -S . -B build-ppc-core "${native[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake ;;
   build-release-ppc)
     [ -n "${2:-}" ] || { echo "usage: scripts/configure.sh build-release-ppc SYSROOT" >&2; exit 2; }
     cmake -S . -B build-release-ppc "${native[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
       -DVESKARRA_DEMO_ONLY=ON -DVESKARRA_PPC_SYSROOT="$2" ;;
   *)
     echo "usage: scripts/configure.sh FOLDER [SYSROOT]   (build build-demo build-release" \
-      "build-asan build-tsan build-fuzz build-web build-ppc build-release-ppc)" >&2
+      "build-asan build-tsan build-fuzz build-web build-ppc build-ppc-core build-release-ppc)" >&2
     exit 2 ;;
 esac > /dev/null

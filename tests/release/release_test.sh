@@ -5,9 +5,10 @@
 # beyond the system's C library and its X, audio and GL stack from the package, reaches
 # its end with Space held, ends with status 0 and writes nothing anywhere; started again
 # on a bare display without a window manager it fills it as full_screen_run demands (the
-# end-to-end helper) and Escape ends it; the MP4 holds
-# one 1920x1080 H.264 stream and one AAC stream, lasts as long as the demo, and its frame
-# at 61 s is the capture tool's frame at 61000 ms; the web zip's one page opens from disk.
+# end-to-end helper) and Escape ends it; the MP4 holds one 1920x1080 H.264 stream tagged
+# limited-range BT.709 and one AAC stream, lasts as long as the demo, its frames every
+# 2.5 s are close to the capture tool's --hd frames, and headless Chromium shows its frames
+# at 30, 61 and 105 s with the levels ffmpeg decodes; the web zip's one page opens from disk.
 # Usage: tests/release/release_test.sh SOURCE_DIR CAPTURE_BINARY   (as root, after
 # scripts/release.sh; root only to start the demo as a throwaway user)
 set -u
@@ -178,28 +179,47 @@ cd "$scratch" || fail "no scratch folder"
 mp4=$dist/$name.mp4
 streams=$(ffprobe -v error -show_entries stream=codec_type,codec_name,width,height -of csv=p=0 "$mp4")
 [ "$streams" = $'h264,video,1920,1080\naac,audio' ] || fail "the MP4's streams: $streams"
+# Tagged as HD video is: limited range, BT.709 matrix, primaries and transfer, so that
+# every player shows the levels the stream holds.
+colour=$(ffprobe -v error -select_streams v -show_entries \
+           stream=pix_fmt,color_range,color_space,color_primaries,color_transfer -of csv=p=0 "$mp4")
+[ "$colour" = yuv420p,tv,bt709,bt709,bt709 ] ||
+  fail "the video's format, range, matrix, transfer and primaries: $colour, not yuv420p,tv,bt709,bt709,bt709"
+echo "ok: the video is tagged $colour"
 # The demo's length from its sound alone: the WAV covers exactly the frames of the video.
-"$capture" --data "$package/data" --wav demo.wav --quiet || fail "the capture tool's WAV"
-demo_seconds=$(awk -v b="$(stat -c %s demo.wav)" 'BEGIN { printf "%.4f", (b - 44) / 4 / 44100 }')
+# The same run writes the tool's --hd frame every 2.5 s (150 frames at 60 a second).
 fps=$(ffprobe -v error -select_streams v -show_entries stream=r_frame_rate -of csv=p=0 "$mp4")
+[ "$fps" = 60/1 ] || fail "the video has $fps frames a second, not 60"
+"$capture" --data "$package/data" --wav demo.wav --hd --frames refs --every 150 --quiet ||
+  fail "the capture tool's WAV and frames"
+demo_seconds=$(awk -v b="$(stat -c %s demo.wav)" 'BEGIN { printf "%.4f", (b - 44) / 4 / 44100 }')
 video_seconds=$(ffprobe -v error -select_streams v -show_entries stream=duration -of csv=p=0 "$mp4")
 whole_seconds=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$mp4")
 for d in "$video_seconds" "$whole_seconds"; do
-  awk -v d="$d" -v l="$demo_seconds" -v r="$fps" \
-    'BEGIN { split(r, f, "/"); e = d - l; if (e < 0) e = -e; exit !(e <= f[2] / f[1]) }' ||
+  awk -v d="$d" -v l="$demo_seconds" 'BEGIN { e = d - l; if (e < 0) e = -e; exit !(e <= 1 / 60) }' ||
     fail "the MP4 lasts $video_seconds s (video) and $whole_seconds s (all), the demo $demo_seconds s"
 done
 echo "ok: MP4 of one 1920x1080 H.264 and one AAC stream, ${whole_seconds} s for a ${demo_seconds} s demo"
 
-# Its frame at 61 s against the capture tool's, both at 640x480.
-"$capture" --data "$package/data" --frame-at-ms 61000 --png frame.png --quiet || fail "capture at 61000 ms"
-at_61=$(awk -v r="$fps" 'BEGIN { split(r, f, "/"); printf "%d", 61 * f[1] / f[2] + 0.5 }')
-ffmpeg -hide_banner -nostdin -i "$mp4" -i frame.png -filter_complex \
-  "[0:v]select=eq(n\,$at_61),crop=1440:1080:240:0,scale=640:480:flags=neighbor,format=rgb24[v];[1:v]format=rgb24[c];[v][c]psnr" \
-  -frames:v 1 -f null - > psnr.log 2>&1 || fail "ffmpeg psnr: $(tail -n 3 psnr.log)"
-psnr=$(grep -o 'average:[0-9.inf]*' psnr.log | tail -n 1 | cut -d: -f2)
-[ -n "$psnr" ] || fail "no PSNR: $(tail -n 3 psnr.log)"
-# Full range keeps every grey of the frame, so the encoder's loss is all there is: 49 dB
-# here, where studio range alone cost up to 6 dB (43 dB even encoded losslessly).
-awk -v p="$psnr" 'BEGIN { exit !(p == "inf" || p + 0 >= 45) }' || fail "PSNR at 61 s: $psnr dB"
-echo "ok: the MP4's frame at 61 s (number $at_61) has a PSNR of $psnr dB against the capture's"
+# Its picture every 2.5 s from 2.5 s to 105 s against the capture tool's, over the whole
+# frame, in one decode that also keeps the frames at 30, 61 and 105 s for the browser.
+mkdir decoded
+tests_dir=$source_dir/tests/release
+bash "$tests_dir/video_samples.sh" "$mp4" refs 150 6300 60 decoded 1800 3660 6300 > samples.txt ||
+  fail "the video's samples: $(tail -n 3 samples.txt)"
+summary=$(tail -n 1 samples.txt)
+read -r worst median < <(awk '{ print $2, $8 }' <<< "$summary")
+# The noise scene (37.5 s) is the hardest to encode; most scenes are near 47 dB.
+awk -v w="$worst" -v m="$median" 'BEGIN { exit !(w >= 36 && m >= 45) }' ||
+  fail "the video against the capture's frames every 2.5 s: $summary (the worst must be at least 36 dB, the median at least 45 dB); $(head -n -1 samples.txt | tr '\n' ' ')"
+echo "ok: the video against the capture's frames every 2.5 s: $summary"
+
+# In a browser: headless Chromium shows the frames at 30, 61 and 105 s as ffmpeg decodes
+# them (a light grey scene, an easy one, a colourful one).
+[ -d "$source_dir/tests/web/node_modules/puppeteer-core" ] ||
+  (cd "$source_dir/tests/web" && npm ci --no-audit --no-fund > /dev/null) ||
+  fail "npm ci in tests/web"
+node "$tests_dir/video_in_browser.mjs" "$mp4" decoded 60 1800 3660 6300 > browser.txt
+browser_status=$?
+cat browser.txt
+[ "$browser_status" -eq 0 ] || fail "the video in Chromium is not the video ffmpeg decodes"

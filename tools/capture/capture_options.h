@@ -24,6 +24,7 @@ struct capture_options {
     uint32_t from_ms = 0, to_ms = 0;
     uint32_t frame_at_ms = 0;
     std::string video, frames_dir, wav, png, contact_sheet, module_file;
+    uint32_t frames_every = 1;   // --frames writes the frames whose number is a multiple of it
     bool has_seconds = false;
     uint64_t seconds_frames = 0;   // --seconds as 44100 Hz sample frames, rounded
     bool module_info = false;      // --info: print the module's summary, write nothing

@@ -23,14 +23,17 @@ inline void put_rgb(uint8_t* at, uint32_t word)
     at[2] = uint8_t(word);
 }
 
-// BT.601 weights over the full range of levels (0 to 255 in luma, 128 the grey of
-// chroma), in 16.16 fixed point. Luma's three sum to exactly 1.0 and chroma's to 0, so a
-// grey keeps its level and gets no colour.
-constexpr int32_t y_r = 19595, y_g = 38470, y_b = 7471;
-constexpr int32_t u_r = -11059, u_g = -21709, u_b = 32768;
-constexpr int32_t v_r = 32768, v_g = -27439, v_b = -5329;
-static_assert(y_r + y_g + y_b == 65536 && u_r + u_g + u_b == 0 && v_r + v_g + v_b == 0,
+// BT.709 weights in the limited range of video, in 16.16 fixed point: luma's sum to
+// 219/255 (rounded to 56284, which keeps every grey's level exact: 0 becomes 16, 255
+// becomes 235), chroma's to 0 with 224/255 for the colour's own channel (16 to 240 around
+// 128), so a grey gets no colour.
+constexpr int32_t y_r = 11966, y_g = 40254, y_b = 4064;
+constexpr int32_t u_r = -6596, u_g = -22188, u_b = 28784;
+constexpr int32_t v_r = 28784, v_g = -26145, v_b = -2639;
+static_assert(y_r + y_g + y_b == 56284 && u_r + u_g + u_b == 0 && v_r + v_g + v_b == 0,
               "grey stays grey");
+constexpr uint8_t black_luma = 16;
+constexpr uint8_t no_colour = 128;
 
 inline int32_t weigh(uint32_t word, int32_t r, int32_t g, int32_t b)
 {
@@ -51,48 +54,52 @@ void fill_chroma(uint8_t* plane, const int32_t* term, const int* source_x, const
             std::memcpy(row, row - half_width, size_t(half_width));
             continue;
         }
+        if (top < 0) {   // bars are even, so the row below is a bar too
+            std::memset(row, no_colour, size_t(half_width));
+            continue;
+        }
         const int32_t* upper = term + top * frame_width;
         const int32_t* lower = term + bottom * frame_width;
         for (int cx = 0; cx < half_width; ++cx) {
             const int left = source_x[2 * cx], right = source_x[2 * cx + 1];
             if (left < 0) {
-                row[cx] = 128;
+                row[cx] = no_colour;
                 continue;
             }
-            // Four 16.16 terms, so 18 fraction bits; the offset keeps the sum positive. The
-            // strongest blue or red reaches 255.5, kept at 255.
-            const int32_t sum =
-                (128 << 18) + (1 << 17) + upper[left] + upper[right] + lower[left] + lower[right];
-            row[cx] = uint8_t(std::min(sum >> 18, 255));
+            // Four 16.16 terms, so 18 fraction bits; the offset keeps the sum positive, and
+            // the strongest colour stays within 16 to 240.
+            const int32_t sum = (no_colour << 18) + (1 << 17) + upper[left] + upper[right] +
+                                lower[left] + lower[right];
+            row[cx] = uint8_t(sum >> 18);
         }
     }
+}
+
+// The work column or row that each of `count` output columns or rows shows, -1 in a bar:
+// the picture `scale` times enlarged from `start` on.
+void map_source(int* source, int count, int start, int scale, int work_count)
+{
+    for (int d = 0; d < count; ++d)
+        source[d] = d < start || d >= start + work_count * scale ? -1 : (d - start) / scale;
 }
 
 }   // namespace
 
 void frame_to_yuv420(const uint32_t* frame, int width, int height, yuv_image& out)
 {
-    assert(width % 2 == 0 && height % 2 == 0 && width <= 4096 && height <= 4096);
+    assert(width % 2 == 0 && height % 2 == 0 && width <= 4096 && height <= 4096 &&
+           width >= frame_width && height >= frame_height);
     out.width = width;
     out.height = height;
     out.planes.resize(size_t(width) * size_t(height) * 3 / 2);
-    // The picture keeps the frame's 4:3 shape: as wide as the frame, or as tall, between
-    // bars of an even width (so that no chroma block straddles a bar's edge).
-    const int picture_width = width * frame_height > height * frame_width
-                                  ? height * frame_width / frame_height / 2 * 2
-                                  : width;
-    const int left = (width - picture_width) / 2 / 2 * 2;
     // The work column and row each output column and row shows (-1: a bar), worked out
     // again only when the size changes.
     static int source_x[4096], source_y[4096];
     static int mapped_width = 0, mapped_height = 0;
     if (width != mapped_width || height != mapped_height) {
-        for (int x = 0; x < width; ++x)
-            source_x[x] = x < left || x >= left + picture_width
-                              ? -1
-                              : (x - left) * frame_width / picture_width;
-        for (int y = 0; y < height; ++y)
-            source_y[y] = y * frame_height / height;
+        const picture_place place = place_picture(width, height);
+        map_source(source_x, width, place.left, place.scale, frame_width);
+        map_source(source_y, height, place.top, place.scale, frame_height);
         mapped_width = width;
         mapped_height = height;
     }
@@ -100,7 +107,7 @@ void frame_to_yuv420(const uint32_t* frame, int width, int height, yuv_image& ou
     static uint8_t luma[frame_words];
     static int32_t blue[frame_words], red[frame_words];
     for (int k = 0; k < frame_words; ++k) {
-        luma[k] = uint8_t(((1 << 15) + weigh(frame[k], y_r, y_g, y_b)) >> 16);
+        luma[k] = uint8_t(((black_luma << 16) + (1 << 15) + weigh(frame[k], y_r, y_g, y_b)) >> 16);
         blue[k] = weigh(frame[k], u_r, u_g, u_b);
         red[k] = weigh(frame[k], v_r, v_g, v_b);
     }
@@ -111,9 +118,13 @@ void frame_to_yuv420(const uint32_t* frame, int width, int height, yuv_image& ou
             std::memcpy(row, row - width, size_t(width));
             continue;
         }
+        if (source_y[y] < 0) {
+            std::memset(row, black_luma, size_t(width));
+            continue;
+        }
         const uint8_t* source = luma + source_y[y] * frame_width;
         for (int x = 0; x < width; ++x)
-            row[x] = source_x[x] < 0 ? 0 : source[source_x[x]];
+            row[x] = source_x[x] < 0 ? black_luma : source[source_x[x]];
     }
     uint8_t* blue_plane = plane + size_t(width) * size_t(height);
     fill_chroma(blue_plane, blue, source_x, source_y, width, height);
@@ -144,21 +155,16 @@ void frame_to_rgb(const uint32_t* frame, int scale, rgb_image& out)
 
 void frame_to_hd_rgb(const uint32_t* frame, rgb_image& out)
 {
-    static_assert(hd_picture_width * frame_height == hd_height * frame_width,
-                  "the picture keeps the frame's 4:3 shape");
+    constexpr int scale = hd_place.scale;
     out.width = hd_width;
     out.height = hd_height;
     out.rgb.assign(size_t(hd_width) * size_t(hd_height) * 3, 0);
-    // Output column or row d shows work column or row d * 320 / 1440 = d * 2 / 9, floored.
-    static int source_x[hd_picture_width];
-    for (int x = 0; x < hd_picture_width; ++x)
-        source_x[x] = x * frame_width / hd_picture_width;
-    const int left = (hd_width - hd_picture_width) / 2;
-    for (int y = 0; y < hd_height; ++y) {
-        const uint32_t* source = frame + (y * frame_height / hd_height) * frame_width;
-        uint8_t* row = &out.rgb[(size_t(y) * size_t(hd_width) + size_t(left)) * 3];
-        for (int x = 0; x < hd_picture_width; ++x)
-            put_rgb(row + 3 * x, source[source_x[x]]);
+    for (int y = 0; y < frame_height * scale; ++y) {
+        const uint32_t* source = frame + (y / scale) * frame_width;
+        uint8_t* row =
+            &out.rgb[(size_t(hd_place.top + y) * size_t(hd_width) + size_t(hd_place.left)) * 3];
+        for (int x = 0; x < frame_width * scale; ++x)
+            put_rgb(row + 3 * x, source[x / scale]);
     }
 }
 

@@ -61,7 +61,7 @@ int wait_ok(pid_t pid)
     while ((result = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
     watch_child(0);
-    return result == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !capture_interrupted;
+    return result == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !run_interrupted;
 }
 
 const std::vector<std::string> quiet_args = {"ffmpeg", "-hide_banner", "-loglevel",
@@ -93,65 +93,43 @@ bool ffmpeg_available()
     return false;
 }
 
-int encoder_start(video_encoder& encoder, const output_file& out, int width, int height, int fps,
-                  std::string& error)
+int encoder_open(video_encoder& encoder, const std::string& path, int width, int height, int fps,
+                 std::string& error)
 {
-    encoder.out = out;
-    encoder.video_only = output_scratch(out, "video.mkv");
+    encoder = video_encoder();
+    if (output_open(encoder.out, path, error) != 0)
+        return -1;
+    encoder.video_only = output_scratch(encoder.out, "video.mkv");
     encoder.width = width;
     encoder.height = height;
-    // The frames come full range (frame_to_yuv420), and both sides of ffmpeg say so, so it
-    // converts nothing and tags the stream. x264's superfast preset with a hexagon motion
-    // search and one more step of sub-pixel refinement: a 1920x1080 capture at 60 frames a
-    // second runs faster than real time on two cores, its picture as good as the medium
-    // preset's at a third of the time (BENCHMARKS.md).
-    // 0.15 bits a pixel, counted at no fewer than 30 frames a second: 6.2 Mbit/s for
-    // 960x720 at 60, never below 3.1 Mbit/s at 720 lines; the grain needs the bits.
-    const long long kbps = (long long)width * height * (fps > 30 ? fps : 30) * 15 / 100000;
+    // The frames come as limited-range BT.709 4:2:0 (frame_to_yuv420), and both sides of
+    // ffmpeg say so: it converts nothing, and the encoder writes all four tags into the
+    // stream, so a player shows the levels the frames hold.
+    const std::vector<std::string> colour = {"-color_range",     "tv",    "-colorspace", "bt709",
+                                             "-color_primaries", "bt709", "-color_trc",  "bt709"};
+    // x264's superfast preset with a hexagon motion search and one more step of sub-pixel
+    // refinement keeps a 1920x1080 capture at 60 frames a second faster than real time on
+    // two cores. Constant quality (CRF 14) rather than a constant rate: the screen grain and
+    // the white noise take several times the bits of a still scene. No adaptive
+    // quantisation, which would take bits from the busiest blocks, the noise first, and a
+    // weaker loop filter, since the edges of the enlarged pixels are the picture's own
+    // (BENCHMARKS.md).
     std::vector<std::string> args = quiet_args;
-    const std::vector<std::string> rest = {"-f",
-                                           "rawvideo",
-                                           "-pix_fmt",
-                                           "yuv420p",
-                                           "-color_range",
-                                           "pc",
-                                           "-colorspace",
-                                           "smpte170m",
-                                           "-s",
-                                           std::to_string(width) + "x" + std::to_string(height),
-                                           "-framerate",
-                                           std::to_string(fps),
-                                           "-i",
-                                           "pipe:0",
-                                           "-c:v",
-                                           "libx264",
-                                           "-preset",
-                                           "superfast",
-                                           "-x264-params",
-                                           "me=hex:subme=2",
-                                           "-b:v",
-                                           std::to_string(kbps) + "k",
-                                           "-maxrate",
-                                           std::to_string(2 * kbps) + "k",
-                                           "-bufsize",
-                                           std::to_string(2 * kbps) + "k",
-                                           "-color_range",
-                                           "pc",
-                                           "-colorspace",
-                                           "smpte170m",
-                                           "-fflags",
-                                           "+bitexact",
-                                           "-flags:v",
-                                           "+bitexact",
-                                           "-map_metadata",
-                                           "-1",
-                                           "-f",
-                                           "matroska",
-                                           encoder.video_only};
-    args.insert(args.end(), rest.begin(), rest.end());
+    auto add = [&args](const std::vector<std::string>& more) {
+        args.insert(args.end(), more.begin(), more.end());
+    };
+    add({"-f", "rawvideo", "-pix_fmt", "yuv420p"});
+    add(colour);
+    add({"-s", std::to_string(width) + "x" + std::to_string(height), "-framerate",
+         std::to_string(fps), "-i", "pipe:0", "-c:v", "libx264", "-preset", "superfast",
+         "-x264-params", "me=hex:subme=2:aq-mode=0:deblock=-2,-2", "-crf", "14"});
+    add(colour);
+    add({"-fflags", "+bitexact", "-flags:v", "+bitexact", "-map_metadata", "-1", "-f", "matroska",
+         encoder.video_only});
     encoder.pid = spawn_ffmpeg(args, &encoder.pipe_fd);
     if (encoder.pid < 0) {
         error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
+        encoder_abandon(encoder);
         return -1;
     }
     return 0;
@@ -231,6 +209,7 @@ void encoder_abandon(video_encoder& encoder)
         wait_ok(encoder.pid);
     }
     encoder.pid = -1;
-    unlink(encoder.video_only.c_str());
+    if (!encoder.video_only.empty())
+        unlink(encoder.video_only.c_str());
     output_discard(encoder.out);
 }

@@ -62,6 +62,9 @@ TEST(capture_options, accepts_each_mode_with_its_settings)
     EXPECT_TRUE(o.module_info);
 
     ASSERT_EQ(status_ok, parse({"--frames", "out", "--from", "1362", "--to", "1362"}, o, error));
+    EXPECT_EQ(1u, o.frames_every);
+    ASSERT_EQ(status_ok, parse({"--frames", "out", "--every", "150", "--hd"}, o, error)) << error;
+    EXPECT_EQ(150u, o.frames_every);
     ASSERT_EQ(status_ok, parse({"--wav", "w.wav"}, o, error));
 }
 
@@ -111,7 +114,10 @@ TEST(capture_options, refuses_bad_command_lines_with_a_reason)
         {"--module", "m.mod", "--wav", "w.wav", "--hd"},
         {"--module", "m.mod", "--info", "--wav", "w.wav"},   // --info writes nothing
         {"--module", "m.mod", "--info", "--seconds", "2"},
-        {"--frames", "d", "--info"},   // --info belongs to --module
+        {"--frames", "d", "--info"},            // --info belongs to --module
+        {"--video", "v.mp4", "--every", "2"},   // --every picks frames of --frames
+        {"--frames", "d", "--every", "0"},
+        {"--frame-at-ms", "100", "--png", "p.png", "--every", "2"},
     };
     for (const auto& args : cases) {
         capture_options o;

@@ -43,10 +43,19 @@ TEST(frame_image, every_scale_copies_whole_pixels_without_blending)
     }
 }
 
-// Reading the 1920x1080 frame back: black bars, and inside them every work pixel as one
-// block 4 or 5 output pixels wide and tall, in order, with nothing blended; the centre of
-// each 4.5-pixel cell (what a reduction back to the frame's size samples) is that pixel.
-TEST(frame_image, widescreen_frame_is_the_picture_in_whole_blocks_between_black_bars)
+// Where a frame of each size puts the picture: the largest whole scale, centred, and the
+// bars' edges even even when the room left over halves to an odd number.
+static_assert(place_picture(320, 240).scale == 1 && place_picture(320, 240).left == 0 &&
+              place_picture(320, 240).top == 0);
+static_assert(place_picture(1280, 960).scale == 4 && place_picture(1280, 960).left == 0);
+static_assert(place_picture(1280, 720).scale == 3 && place_picture(1280, 720).left == 160 &&
+              place_picture(1280, 720).top == 0);
+static_assert(place_picture(650, 490).scale == 2 && place_picture(650, 490).left == 4 &&
+              place_picture(650, 490).top == 4);
+
+// The 1920x1080 frame read back pixel by pixel: black bars 320 wide and 60 high, and
+// inside them every work pixel as one 4x4 block, nothing blended.
+TEST(frame_image, hd_frame_is_the_picture_in_4x4_blocks_between_black_bars)
 {
     static uint32_t frame[frame_words];
     for (int k = 0; k < frame_words; ++k)
@@ -56,51 +65,21 @@ TEST(frame_image, widescreen_frame_is_the_picture_in_whole_blocks_between_black_
     ASSERT_EQ(1920, image.width);
     ASSERT_EQ(1080, image.height);
     ASSERT_EQ(size_t(1920 * 1080 * 3), image.rgb.size());
-    auto word_at = [&](int x, int y) {
-        const uint8_t* at = &image.rgb[(size_t(y) * 1920 + size_t(x)) * 3];
-        return uint32_t(at[0]) << 16 | uint32_t(at[1]) << 8 | at[2];
-    };
-    // Runs of equal words along a line of the picture: one per work pixel, 4 or 5 long.
-    auto check_runs = [&](int count, auto word_of_output, auto word_of_work, const char* what) {
-        int start = 0, runs = 0;
-        for (int d = 1; d <= count * 9 / 2; ++d) {
-            if (d < count * 9 / 2 && word_of_output(d) == word_of_output(start))
-                continue;
-            ASSERT_LT(runs, count) << what;
-            EXPECT_EQ(word_of_work(runs) & 0xFFFFFFu, word_of_output(start))
-                << what << " run " << runs;
-            EXPECT_TRUE(d - start == 4 || d - start == 5)
-                << what << " run " << runs << ": " << d - start;
-            ++runs;
-            start = d;
-        }
-        EXPECT_EQ(count, runs) << what;
-    };
-    for (int y : {0, 1, 539, 1079}) {
-        const int row = y * 2 / 9;
-        check_runs(
-            320, [&](int d) { return word_at(240 + d, y); },
-            [&](int c) { return frame[row * 320 + c]; }, "row");
-    }
-    for (int x : {240, 241, 959, 1679}) {
-        const int column = (x - 240) * 2 / 9;
-        check_runs(
-            240, [&](int d) { return word_at(x, d); },
-            [&](int r) { return frame[r * 320 + column]; }, "column");
-    }
     for (int y = 0; y < 1080; ++y)
-        for (int x : {0, 239, 1680, 1919})
-            ASSERT_EQ(0u, word_at(x, y)) << x << "," << y;
-    for (int r = 0; r < 240; ++r)
-        for (int c = 0; c < 320; ++c)
-            ASSERT_EQ(frame[r * 320 + c] & 0xFFFFFFu, word_at(240 + c * 9 / 2 + 2, r * 9 / 2 + 2))
-                << c << "," << r;
+        for (int x = 0; x < 1920; ++x) {
+            const bool inside = x >= 320 && x < 1600 && y >= 60 && y < 1020;
+            const uint32_t want =
+                inside ? frame[(y - 60) / 4 * 320 + (x - 320) / 4] & 0xFFFFFFu : 0;
+            const uint8_t* at = &image.rgb[(size_t(y) * 1920 + size_t(x)) * 3];
+            ASSERT_EQ(want, uint32_t(at[0]) << 16 | uint32_t(at[1]) << 8 | at[2]) << x << "," << y;
+        }
 }
 
 // The video's 4:2:0 frames against the RGB pictures they encode, converted here the plain
-// way in floating point: every luma sample is its pixel's, every chroma sample the mean of
-// its 2x2 block, bars are black, at every size the tool writes. Rounding may differ by one.
-TEST(frame_image, video_frames_are_the_rgb_pictures_in_full_range_bt601)
+// way in floating point to limited-range BT.709: every luma sample is its pixel's, every
+// chroma sample the mean of its 2x2 block, bars are black, at every size the tool writes.
+// Rounding may differ by one.
+TEST(frame_image, video_frames_are_the_rgb_pictures_in_limited_range_bt709)
 {
     static uint32_t frame[frame_words];
     for (int k = 0; k < frame_words; ++k)
@@ -108,7 +87,7 @@ TEST(frame_image, video_frames_are_the_rgb_pictures_in_full_range_bt601)
     const uint32_t extremes[] = {0xFF000000u, 0xFFFFFFFFu, 0xFF0000FFu, 0xFFFF0000u, 0xFF00FF00u};
     std::copy(std::begin(extremes), std::end(extremes), frame);   // black, white, blue, red, green
     struct size_case {
-        int scale;   // 0: the 1920x1080 widescreen frame
+        int scale;   // 0: the 1920x1080 frame
         int width, height;
     };
     for (const size_case& c :
@@ -131,7 +110,9 @@ TEST(frame_image, video_frames_are_the_rgb_pictures_in_full_range_bt601)
         for (int y = 0; y < c.height; ++y)
             for (int x = 0; x < c.width; ++x) {
                 const double luma =
-                    0.299 * channel(x, y, 0) + 0.587 * channel(x, y, 1) + 0.114 * channel(x, y, 2);
+                    16 + 219.0 / 255 *
+                             (0.2126 * channel(x, y, 0) + 0.7152 * channel(x, y, 1) +
+                              0.0722 * channel(x, y, 2));
                 ASSERT_TRUE(near(luma, yuv.planes[size_t(y) * size_t(c.width) + size_t(x)]))
                     << c.width << ": luma at " << x << "," << y << " is "
                     << int(yuv.planes[size_t(y) * size_t(c.width) + size_t(x)]) << ", not " << luma;
@@ -146,16 +127,51 @@ TEST(frame_image, video_frames_are_the_rgb_pictures_in_full_range_bt601)
                     g += channel(2 * x + k % 2, 2 * y + k / 2, 1) / 4;
                     b += channel(2 * x + k % 2, 2 * y + k / 2, 2) / 4;
                 }
+                const double luma = 0.2126 * r + 0.7152 * g + 0.0722 * b;
                 const size_t at = size_t(y) * size_t(c.width / 2) + size_t(x);
-                const double want_blue =
-                    std::min(128 - 0.168736 * r - 0.331264 * g + 0.5 * b, 255.0);
-                const double want_red =
-                    std::min(128 + 0.5 * r - 0.418688 * g - 0.081312 * b, 255.0);
+                const double want_blue = 128 + 224.0 / 255 * (b - luma) / 1.8556;
+                const double want_red = 128 + 224.0 / 255 * (r - luma) / 1.5748;
                 ASSERT_TRUE(near(want_blue, blue[at]))
                     << c.width << ": blue at " << x << "," << y << " is " << int(blue[at]);
                 ASSERT_TRUE(near(want_red, red[at]))
                     << c.width << ": red at " << x << "," << y << " is " << int(red[at]);
             }
+    }
+}
+
+// The levels a player relies on, exactly: every grey to 16 + 219/255 of its level, rounded
+// (black 16, white 235), without colour; the strongest blue and red to 240, their
+// opposites to 16.
+TEST(frame_image, video_levels_are_exact_for_every_grey_and_the_strongest_colours)
+{
+    static uint32_t frame[frame_words];
+    for (int k = 0; k < frame_words; ++k) {
+        const uint32_t grey = uint32_t(k / 2 % 256);   // pairs of columns, so whole chroma blocks
+        frame[k] = 0xFF000000u | grey << 16 | grey << 8 | grey;
+    }
+    yuv_image yuv;
+    frame_to_yuv420(frame, 320, 240, yuv);
+    for (int x = 0; x < 320; ++x) {
+        const int grey = x / 2 % 256;
+        ASSERT_EQ(int(std::lround(16 + grey * 219.0 / 255)), int(yuv.planes[size_t(x)])) << grey;
+    }
+    const uint8_t* blue = yuv.planes.data() + 320 * 240;
+    const uint8_t* red = blue + 160 * 120;
+    for (int k = 0; k < 160 * 120; ++k) {
+        ASSERT_EQ(128, int(blue[k])) << k;
+        ASSERT_EQ(128, int(red[k])) << k;
+    }
+    struct colour_case {
+        uint32_t word;
+        int blue, red;
+    };
+    for (const colour_case& c :
+         {colour_case{0xFF0000FFu, 240, 118}, colour_case{0xFFFFFF00u, 16, 138},
+          colour_case{0xFFFF0000u, 102, 240}, colour_case{0xFF00FFFFu, 154, 16}}) {
+        std::fill(std::begin(frame), std::end(frame), c.word);
+        frame_to_yuv420(frame, 320, 240, yuv);
+        EXPECT_EQ(c.blue, int(yuv.planes[320 * 240])) << std::hex << c.word;
+        EXPECT_EQ(c.red, int(yuv.planes[320 * 240 + 160 * 120])) << std::hex << c.word;
     }
 }
 
@@ -231,11 +247,11 @@ TEST(output_file, nothing_is_published_after_an_interrupt)
     ASSERT_NE(nullptr, part);
     std::fputs("new", part);
     std::fclose(part);
-    capture_interrupted = true;
+    run_interrupted = true;
     EXPECT_NE(0, output_publish(out, error));
     EXPECT_EQ(interrupted_text, error);
     EXPECT_NE(0, folder_publish(frames, error));
-    capture_interrupted = false;
+    run_interrupted = false;
     std::ifstream in(path);
     EXPECT_EQ("old", std::string((std::istreambuf_iterator<char>(in)), {}));
     EXPECT_EQ(0, std::remove(path.c_str()));

@@ -265,6 +265,16 @@ class Log:
             self.file.flush()
 
 
+def screenshot(monitor, path):
+    """The guest's screen, with the machine paused: the picture is the framebuffer at one
+    instant, so a frame the program is still writing shows one tear at most."""
+    monitor.command("stop")
+    try:
+        monitor.command("screendump", filename=os.path.abspath(path), format="png")
+    finally:
+        monitor.command("cont")
+
+
 def follow(process, reports, monitor, options, log):
     """Reads the guest's reports until it has powered off; returns the program's status, or
     None when the guest never said."""
@@ -296,8 +306,7 @@ def follow(process, reports, monitor, options, log):
             elif kind == "tick":
                 at = int(rest)
                 if screens is not None and at >= next_shot:
-                    name = os.path.join(screens, "screen-%06d.png" % at)
-                    monitor.command("screendump", filename=os.path.abspath(name), format="png")
+                    screenshot(monitor, os.path.join(screens, "screen-%06d.png" % at))
                     next_shot = at - at % SHOT_EVERY_MS + SHOT_EVERY_MS
                 while keys and keys[0][0] * 1000 <= at:
                     _, key = keys.pop(0)
@@ -306,8 +315,7 @@ def follow(process, reports, monitor, options, log):
             elif kind == "start":
                 log("the program started")
                 if screens is not None:
-                    monitor.command("screendump", filename=os.path.abspath(
-                        os.path.join(screens, "screen-000000.png")), format="png")
+                    screenshot(monitor, os.path.join(screens, "screen-000000.png"))
                     next_shot = SHOT_EVERY_MS
             elif kind == "exit":
                 code, ms = rest.split()

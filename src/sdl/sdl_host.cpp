@@ -8,8 +8,8 @@
 
 #include "sdl/sdl_host.h"
 
-#include "audio/audio_format.h"
 #include "audio/audio_device.h"
+#include "audio/audio_format.h"
 #include "player/player_control.h"
 #include "sys/host.h"
 

@@ -3,16 +3,75 @@
 # the frame iteration of each scene, presentation beside the memcpy floor, the replayer and
 # mixer against real time, instruction counts under callgrind, and peak resident memory
 # (of the benchmark's run and of the real demo under Xvfb).
-# Usage: scripts/bench.sh [--quick]   (--quick: fewer repetitions, callgrind at 10 fps)
+# Usage: scripts/bench.sh [--quick | --powerpc]
+#   --quick    fewer repetitions, callgrind at 10 fps
+#   --powerpc  only the instructions of every frame on 32-bit PowerPC (a G3 and a G4),
+#              beside x86-64's: the same benchmark program built for both, each run whole
+#              under qemu-user with the frame_counter plugin (bench/frame_counter.c), which
+#              counts every instruction of every step of every frame (see powerpc_counts)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=0
 case "$*" in
   "") ;;
   --quick) quick=1 ;;
-  *) echo "usage: scripts/bench.sh [--quick]" >&2; exit 2 ;;
+  --powerpc) ;;
+  *) echo "usage: scripts/bench.sh [--quick | --powerpc]" >&2; exit 2 ;;
 esac
 scripts/install-deps.sh
+
+# PowerPC instruction counts. veskarra-bench-frames plays the whole demo at 60 fps from the
+# packed assets and calls a marker before each step of a frame; the plugin counts the
+# instructions between markers, per function too. The PowerPC build runs twice, on
+# qemu-ppc's G3 (a 750: no AltiVec, every loop's plain form) and on its G4 (a 7450, whose
+# AltiVec the frame-wide loops take); the x86-64 build, the same source, on qemu-x86_64.
+# Both builds are linked statically, so the C library's functions are counted by name. The
+# counts are exact: the same binaries give the same figures on every run. Every run must
+# print the same digests of every frame and sound buffer (those of veskarra-bench digest).
+powerpc_counts() {
+  local out=build/bench/powerpc header
+  scripts/configure.sh build
+  cmake --build build -j"$(nproc)" --target veskarra-bench-frames veskarra-pack data > /dev/null
+  scripts/configure.sh build-ppc-core
+  cmake --build build-ppc-core -j"$(nproc)" --target veskarra-bench-frames > /dev/null
+  header=$(bench/qemu_plugin_header.sh)
+  mkdir -p "$out"
+  cc -shared -fPIC -O2 -Wall -Wextra -I "$header" bench/frame_counter.c -o "$out/libframe_counter.so"
+  build/tools/web/veskarra-pack data "$out/assets.pack"
+  # Each run starts with an empty environment and the same arguments: the stack's place
+  # depends on them, and with it the alignment of buffers on it and so a few instructions.
+  counted() {   # counted NAME QEMU [QEMU OPTIONS...] PROGRAM (relative to $out)
+    local name=$1 qemu
+    qemu=$(command -v "$2")
+    shift 2
+    (cd "$out" && env -i "$qemu" -plugin "./libframe_counter.so,out=$name.counts,functions=on" \
+       "$@" assets.pack "$name.frames" > "$name.digests")
+  }
+  local status=0 pids=() pid
+  counted powerpc-g3 qemu-ppc -cpu 750 ../../../build-ppc-core/bench/veskarra-bench-frames &
+  pids+=($!)
+  counted powerpc-g4 qemu-ppc -cpu 7450 ../../../build-ppc-core/bench/veskarra-bench-frames &
+  pids+=($!)
+  counted x86-64 qemu-x86_64 ../veskarra-bench-frames || status=1
+  for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+  [ "$status" -eq 0 ] || { echo "bench.sh: a counted run failed" >&2; return 1; }
+  echo "machine: $(nproc) cores; qemu $(qemu-ppc --version | head -n 1 | awk '{print $3}')"
+  local run
+  for run in powerpc-g3 powerpc-g4 x86-64; do
+    echo "digests, $run: $(tr '\n' ' ' < "$out/$run.digests")"
+    cmp -s "$out/$run.digests" "$out/x86-64.digests" ||
+      { echo "bench.sh: $run drew or played other bits than x86-64" >&2; return 1; }
+  done
+  echo
+  python3 bench/frame_counts.py "powerpc-g3=$out/powerpc-g3.counts,$out/powerpc-g3.frames" \
+    "powerpc-g4=$out/powerpc-g4.counts,$out/powerpc-g4.frames" \
+    "x86-64=$out/x86-64.counts,$out/x86-64.frames"
+}
+if [ "$*" = --powerpc ]; then
+  powerpc_counts
+  exit
+fi
+
 scripts/configure.sh build
 cmake --build build -j"$(nproc)" --target veskarra veskarra-bench data > /dev/null
 bench=build/bench/veskarra-bench

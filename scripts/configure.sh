@@ -11,6 +11,9 @@
 #   build-fuzz     the libFuzzer targets, with clang
 #   build-web      the core and the page as wasm (emscripten), tested under node
 #   build-ppc      32-bit big-endian PowerPC against SYSROOT (scripts/ppc-sysroot.sh)
+#   build-ppc-core 32-bit big-endian PowerPC without a sysroot: the portable core, its tests
+#                  (the full run held to build/'s) and the benchmark counted under qemu
+#                  (scripts/bench.sh --powerpc)
 # The build type is RelWithDebInfo except for the page (Release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,8 +45,11 @@ case $folder in
     cmake -S . -B build-ppc "${native[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
       -DVESKARRA_FULL_RUN_DIR="$PWD/build/full_run" -DVESKARRA_PPC_SYSROOT="$2" \
       -DVESKARRA_NATIVE_BUILD="$PWD/build" ;;
+  build-ppc-core)
+    cmake -S . -B build-ppc-core "${native[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
+      -DVESKARRA_FULL_RUN_DIR="$PWD/build/full_run" -DVESKARRA_NATIVE_BUILD="$PWD/build" ;;
   *)
     echo "usage: scripts/configure.sh FOLDER [SYSROOT]   (build build-demo build-release" \
-      "build-asan build-tsan build-fuzz build-web build-ppc)" >&2
+      "build-asan build-tsan build-fuzz build-web build-ppc build-ppc-core)" >&2
     exit 2 ;;
 esac > /dev/null

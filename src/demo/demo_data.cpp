@@ -12,10 +12,12 @@ int32_t model_data[model_data_bytes / 4];
 uint8_t module_data[module_data_bytes];
 uint32_t module_size;
 
-uint32_t work_frame[frame_words];
-uint32_t scene_a[frame_words];
-uint32_t scene_b[frame_words];
-uint32_t scene_c[frame_words];
+// Aligned to 16 bytes, so that block copies between them (copy_block) and wide loads
+// take their fastest path.
+alignas(16) uint32_t work_frame[frame_words];
+alignas(16) uint32_t scene_a[frame_words];
+alignas(16) uint32_t scene_b[frame_words];
+alignas(16) uint32_t scene_c[frame_words];
 
 void put_module_data(const uint8_t* bytes, uint32_t length)
 {

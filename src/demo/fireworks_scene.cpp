@@ -1,11 +1,11 @@
 // The fireworks scene: the fireworks run on scene_a, relaunched on rows 0 and 32 of
 // each order, with four marks of the luot1 picture appearing one after the other.
-#include <cstring>
 
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
 #include "fx/fireworks.h"
 #include "gfx/blend.h"
+#include "gfx/block_copy.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void fireworks_scene(uint32_t p, int32_t now)
         scene_shared.launch_toggle = launch;
     }
 
-    std::memcpy(work_frame, scene_a, frame_bytes);
+    copy_block(work_frame, scene_a, frame_bytes);
 
     const uint32_t* luot = picture_words(pic_luot1);
     for (const fireworks_mark& m : fireworks_marks) {

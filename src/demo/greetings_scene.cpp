@@ -42,12 +42,6 @@ void greetings_scene(uint32_t p, int32_t now)
     float f = static_cast<float>(now);
     int32_t bg_y = static_cast<int32_t>(1000.0f + 32.0f * cosf(f * over_1500)) % 32;
     int32_t bg_x = static_cast<int32_t>(1000.0f + 42.0f * sinf(f * over_1400)) % 32;
-    for (int32_t y = 0; y < frame_height; y++) {
-        const uint32_t* src = bg_words + (bg_y + y) * bg.width + bg_x;
-        uint32_t* dst = work_frame + y * frame_width;
-        for (int32_t x = 0; x < frame_width; x++)
-            dst[x] = src[x];
-    }
 
     // Mask offset 0..33: the angle is formed in double and rounded to single, the rest
     // is single precision; the arguments bend with a period of 2000 * 2 pi ms.
@@ -59,11 +53,14 @@ void greetings_scene(uint32_t p, int32_t now)
     float v = cosf((g - 500.0f * s) * over_1400);
     int32_t mask_y = static_cast<int32_t>(1000.0f + 30.0f * v) % 34;
     int32_t mask_x = static_cast<int32_t>(1000.0f + 40.0f * u) % 34;
+
+    // The background cut by the mask, both read once in one pass.
     for (int32_t y = 0; y < frame_height; y++) {
-        const uint32_t* src = mask_words + (mask_y + y) * mask.width + mask_x;
+        const uint32_t* back = bg_words + (bg_y + y) * bg.width + bg_x;
+        const uint32_t* cut = mask_words + (mask_y + y) * mask.width + mask_x;
         uint32_t* dst = work_frame + y * frame_width;
         for (int32_t x = 0; x < frame_width; x++)
-            dst[x] &= src[x];
+            dst[x] = back[x] & cut[x];
     }
 
     const uint32_t* greetz = picture_words(pic_greetz);

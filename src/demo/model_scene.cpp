@@ -10,6 +10,7 @@
 #include "fx/halftone.h"
 #include "fx/matrix.h"
 #include "fx/model.h"
+#include "gfx/block_copy.h"
 #include "player/position_clock.h"
 
 void model_translation(uint32_t p, int32_t e1000, int32_t e1100, int32_t e1148, float* y, float* z)
@@ -57,7 +58,7 @@ int32_t whitenoise_columns(int32_t e1148)
 
 void model_scene(uint32_t p, int32_t now)
 {
-    std::memcpy(scene_a, picture_words(pic_stara), frame_bytes);
+    copy_block(scene_a, picture_words(pic_stara), frame_bytes);
     std::memset(work_frame, 0, frame_bytes);
 
     int32_t e1000 = ms_since(now, row_time(1000));
@@ -79,8 +80,8 @@ void model_scene(uint32_t p, int32_t now)
         int32_t w = whitenoise_columns(e1148);
         const uint32_t* noise = picture_words(pic_whitenoise);
         for (int32_t row = 0; row < frame_height; row++) {
-            std::memcpy(work_frame + row * frame_width,
-                        noise + row * frame_width + (frame_width - w), static_cast<size_t>(w) * 4);
+            copy_block(work_frame + row * frame_width,
+                       noise + row * frame_width + (frame_width - w), static_cast<size_t>(w) * 4);
         }
     }
 }

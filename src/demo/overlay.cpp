@@ -112,9 +112,8 @@ void overlay(uint32_t* frame, overlay_entry* table)
         for (int32_t y = top; y <= bottom; y++) {
             if (!row_shows(*e))
                 continue;
-            int32_t base = y * frame_width;
-            for (int32_t x = left; x <= right; x++)
-                frame[base + x] = blend_pixel(src[base + x], frame[base + x]);
+            const int32_t start = y * frame_width + left;
+            blend_row(frame + start, src + start, right - left + 1);
         }
     }
 

@@ -1,10 +1,10 @@
 // The parallax scene: the towers picture in five column bands scrolling down at three
 // speeds, outer bands one row per 30 ms, middle ones half that, the centre a quarter.
-#include <cstring>
 
 #include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
+#include "gfx/block_copy.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ int32_t wrap_row(int32_t t, int32_t y) { return floor_mod(t + y, frame_height); 
 
 void copy_band(uint32_t* dst_row, const uint32_t* pic, int32_t src_row, int32_t x0, int32_t x1)
 {
-    std::memcpy(dst_row + x0, pic + src_row * frame_width + x0,
-                static_cast<size_t>(x1 - x0 + 1) * 4);
+    copy_block(dst_row + x0, pic + src_row * frame_width + x0,
+               static_cast<size_t>(x1 - x0 + 1) * 4);
 }
 
 }   // namespace

@@ -1,12 +1,13 @@
 // The rectangles and morph scenes, which share scene_c: first the flying rectangles
 // build a grey layer in it (one byte a pixel, 320x240 bytes), then the coloured layer is
 // faded there byte by byte into the second stara picture.
-#include <cstring>
 
 #include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
 #include "fx/rects.h"
+#include "gfx/block_copy.h"
+#include "gfx/bytewise.h"
 #include "player/position_clock.h"
 
 namespace {
@@ -15,21 +16,22 @@ constexpr int32_t morph_step_ms = 45;   // a step needs more than this since the
 
 uint8_t* grey_layer() { return reinterpret_cast<uint8_t*>(scene_c); }
 
-// One step of every byte of the frame toward the target's byte at the same offset.
-// Both are native pixel words, so byte k of each is the same channel of the same pixel.
+}   // namespace
+
+// Four bytes a word: each step is +1, -1 or 0 within its byte (a byte below its target is
+// at most 254, one above it at least 1), so no step carries into a neighbour, and the
+// words' byte order does not matter.
 void morph_step(uint32_t* frame, const uint32_t* target)
 {
-    uint8_t* f = reinterpret_cast<uint8_t*>(frame);
-    const uint8_t* t = reinterpret_cast<const uint8_t*>(target);
-    for (int32_t i = 0; i < frame_bytes; i++) {
-        if (f[i] < t[i])
-            f[i]++;
-        else if (f[i] > t[i])
-            f[i]--;
+    for (int32_t i = 0; i < frame_words; i++) {
+        const uint32_t f = frame[i], t = target[i];
+        if (f == t)
+            continue;
+        const uint32_t below = bytes_below(f, t);
+        const uint32_t above = bytes_differ(f, t) & ~below;
+        frame[i] = f + (below >> 7) - (above >> 7);
     }
 }
-
-}   // namespace
 
 int32_t rects_wave_offset(int32_t now)
 {
@@ -55,7 +57,7 @@ void morph_scene(int32_t now)
         // Colour the last layer of the rectangles once, with the wave at rest; from here
         // on scene_c holds pixel words.
         palette_wave(scene_a, grey_layer(), 0);
-        std::memcpy(scene_c, scene_a, frame_bytes);
+        copy_block(scene_c, scene_a, frame_bytes);
         scene_shared.last_morph_step = now;
     } else {
         int32_t since = ms_since(now, scene_shared.last_morph_step);
@@ -64,5 +66,5 @@ void morph_scene(int32_t now)
             scene_shared.last_morph_step = now;
         }
     }
-    std::memcpy(work_frame, scene_c, frame_bytes);
+    copy_block(work_frame, scene_c, frame_bytes);
 }

@@ -34,6 +34,10 @@ void walkers_scene();
 // 1340 on: the noise picture with stara through a shrinking halftone.
 void closing_scene(int32_t now);
 
+// The morph's step: every byte of `frame` one closer to the byte at the same offset of
+// `target` (both frames of pixel words; the alpha bytes move too).
+void morph_step(uint32_t* frame, const uint32_t* target);
+
 // The timing rules of the scenes, as used by them.
 // Wave offset of the rectangles: one step per 10 ms since position 832, 0 before it.
 int32_t rects_wave_offset(int32_t now);

@@ -1,13 +1,13 @@
 // The walkers and closing scenes: the walkers grow on scene_b from position 1200 to the
 // end; scene_b is shown until 1339, then noise with stara through a shrinking halftone.
 #include <cmath>
-#include <cstring>
 
 #include "base/wrapping.h"
 #include "demo/demo_data.h"
 #include "demo/scenes.h"
 #include "fx/crawlers.h"
 #include "fx/halftone.h"
+#include "gfx/block_copy.h"
 #include "player/position_clock.h"
 
 namespace {
@@ -25,7 +25,7 @@ void walkers_update(int32_t now)
     }
 }
 
-void walkers_scene() { std::memcpy(work_frame, scene_b, frame_bytes); }
+void walkers_scene() { copy_block(work_frame, scene_b, frame_bytes); }
 
 int32_t closing_halftone_scale(int32_t e1340)
 {
@@ -35,7 +35,7 @@ int32_t closing_halftone_scale(int32_t e1340)
 
 void closing_scene(int32_t now)
 {
-    std::memcpy(work_frame, picture_words(pic_noise), frame_bytes);
+    copy_block(work_frame, picture_words(pic_noise), frame_bytes);
     int32_t e1340 = ms_since(now, row_time(1340));
     halftone(work_frame, picture_words(pic_stara), closing_halftone_scale(e1340));
 }

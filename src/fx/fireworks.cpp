@@ -5,6 +5,7 @@
 
 #include "base/random.h"
 #include "base/wrapping.h"
+#include "gfx/bytewise.h"
 #include "gfx/frame.h"
 
 namespace {
@@ -23,15 +24,9 @@ struct fireworks_state {
 };
 fireworks_state state;
 
-// Every channel of t below the same channel of s grows by 1.
-uint32_t fade_toward(uint32_t t, uint32_t s)
-{
-    uint32_t step = 0;
-    for (uint32_t shift = 0; shift < 32; shift += 8)
-        if (((t >> shift) & 0xFFu) < ((s >> shift) & 0xFFu))
-            step += 1u << shift;
-    return t + step;   // a channel below its source is at most 254: no carry
-}
+// Every channel of t below the same channel of s grows by 1 (such a channel is at most
+// 254: no carry into the next).
+uint32_t fade_toward(uint32_t t, uint32_t s) { return t + (bytes_below(t, s) >> 7); }
 
 void launch()
 {
@@ -63,12 +58,13 @@ void plot_glow(uint32_t* frame, int32_t i, uint32_t c)
 void fireworks(uint32_t* target, const uint32_t* source, int32_t count, int32_t mode)
 {
     if (mode != -1) {
-        // Columns 0 .. 59 are never faded.
+        // Columns 0 .. 59 are never faded. Most words already equal their source: marked
+        // as the likely case, the test stays a branch in front of the arithmetic.
         for (int32_t row = 0; row < frame_height; ++row) {
             const int32_t base = row * frame_width;
             for (int32_t col = 60; col < frame_width; ++col) {
                 const uint32_t t = target[base + col], s = source[base + col];
-                if (t != s)
+                if (__builtin_expect(t != s, 0))
                     target[base + col] = fade_toward(t, s);
             }
         }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/wrapping.h"
+#include "gfx/block_copy.h"
 
 mosaic_rect mosaic_rects[mosaic_rect_count] = {};   // filled from mosaic_rect_table at start-up
 int32_t path_x[path_depths] = {};
@@ -14,7 +15,7 @@ int32_t path_y[path_depths] = {};
 int32_t path_scale[path_depths] = {};   // 16.16
 uint32_t colour_ramp[ramp_steps * 256] = {};
 uint8_t palette_wave_table[wave_positions] = {};
-uint8_t rect_work_layer[layer_bytes] = {};
+alignas(16) uint8_t rect_work_layer[layer_bytes] = {};   // aligned like the frames
 
 namespace {
 
@@ -87,6 +88,47 @@ void build_effect_tables()
     rects_reset_state();
 }
 
+namespace {
+
+typedef uint32_t __attribute__((may_alias)) layer_word;
+
+// Byte k (0 .. 3) in memory order of a word loaded from memory, on either byte order.
+uint32_t memory_byte(uint32_t word, int k)
+{
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    return (word >> (24 - 8 * k)) & 0xFFu;
+#else
+    return (word >> (8 * k)) & 0xFFu;
+#endif
+}
+
+// One byte of shade_rect: v * 3/4, rounded down, plus the shade's quarter, kept to 8 bits.
+uint8_t shaded(uint8_t v, int32_t add) { return static_cast<uint8_t>(((v * 192) >> 8) + add); }
+
+// Bytes `first` .. `last` of one layer row. Four bytes a word where the row is aligned:
+// floor(3v / 4) is (v >> 1) + (v >> 2), plus 1 when v's two lowest bits are both set; at
+// most 191, so with an 8-bit quarter of at most 64 no byte carries into the next.
+void shade_row(uint8_t* line, int32_t first, int32_t last, int32_t add)
+{
+    const uint32_t add8 = static_cast<uint32_t>(add) & 0xFFu;
+    int32_t x = first;
+    if (add8 <= 64) {
+        for (; x <= last && reinterpret_cast<uintptr_t>(line + x) % 4 != 0; ++x)
+            line[x] = shaded(line[x], add);
+        const uint32_t add_all = add8 * 0x01010101u;
+        for (; x + 3 <= last; x += 4) {
+            layer_word& w = *reinterpret_cast<layer_word*>(line + x);
+            const uint32_t v = w, half = v >> 1;
+            w = (half & 0x7F7F7F7Fu) + ((v >> 2) & 0x3F3F3F3Fu) + (v & half & 0x01010101u) +
+                add_all;
+        }
+    }
+    for (; x <= last; ++x)
+        line[x] = shaded(line[x], add);
+}
+
+}   // namespace
+
 // Moves the clipped area a quarter of the way toward the shade: v * 3/4 (rounding down)
 // plus shade / 4, kept to 8 bits.
 void shade_rect(uint8_t* layer, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t shade)
@@ -102,12 +144,8 @@ void shade_rect(uint8_t* layer, int32_t x0, int32_t y0, int32_t x1, int32_t y1, 
     if (y1 < y0 || x1 < x0)
         return;
     const int32_t add = shade >> 2;
-    for (int32_t y = y0; y <= y1; y++) {
-        uint8_t* line = layer + y * frame_width;
-        for (int32_t x = x0; x <= x1; x++) {
-            line[x] = static_cast<uint8_t>(((line[x] * 192) >> 8) + add);
-        }
-    }
+    for (int32_t y = y0; y <= y1; y++)
+        shade_row(layer + y * frame_width, x0, x1, add);
 }
 
 void palette_wave(uint32_t* target, const uint8_t* layer, int32_t offset)
@@ -119,8 +157,15 @@ void palette_wave(uint32_t* target, const uint8_t* layer, int32_t offset)
         const uint32_t* ramp = colour_ramp + palette_wave_table[position] * 256;
         const uint8_t* in = layer + y * frame_width;
         uint32_t* out = target + y * frame_width;
-        for (int x = 0; x < frame_width; x++)
-            out[x] = ramp[in[x]];
+        // Four layer bytes a load, taken apart in memory order.
+        for (int x = 0; x < frame_width; x += 4) {
+            uint32_t four;
+            std::memcpy(&four, in + x, 4);
+            out[x] = ramp[memory_byte(four, 0)];
+            out[x + 1] = ramp[memory_byte(four, 1)];
+            out[x + 2] = ramp[memory_byte(four, 2)];
+            out[x + 3] = ramp[memory_byte(four, 3)];
+        }
     }
 }
 
@@ -129,7 +174,7 @@ void palette_wave(uint32_t* target, const uint8_t* layer, int32_t offset)
 // is drawn, scaled by path_scale[f] around the centre, onto the working layer only.
 void flying_rects(uint32_t* target, uint8_t* layer, int32_t t, int32_t offset)
 {
-    std::memcpy(rect_work_layer, layer, sizeof rect_work_layer);
+    copy_block(rect_work_layer, layer, sizeof rect_work_layer);
     const int32_t elapsed = t / 8;
     for (int32_t c = 0; c < mosaic_rect_count; c++) {
         mosaic_rect& r = mosaic_rects[c];

@@ -1,4 +1,5 @@
-// The rectangle form of the alpha-blend rule (the rule itself is inline in blend.h).
+// The rectangle form of the alpha-blend rule (the rule and its row form are inline in
+// blend.h).
 #include "gfx/blend.h"
 
 #include "gfx/frame.h"
@@ -19,13 +20,9 @@ void blend_rect(uint32_t* dst, const uint32_t* src, int32_t x, int32_t y, int32_
     if (left >= right || top >= bottom)
         return;
 
+    const int32_t width = static_cast<int32_t>(right - left);
     for (int32_t row = static_cast<int32_t>(top); row < bottom; ++row) {
-        const int32_t base = row * frame_width;
-        for (int32_t col = static_cast<int32_t>(left); col < right; ++col) {
-            const uint32_t s = src[base + col];
-            if (s < 0x08000000u)   // alpha below 8: the common transparent word
-                continue;
-            dst[base + col] = blend_pixel(s, dst[base + col]);
-        }
+        const int32_t start = row * frame_width + static_cast<int32_t>(left);
+        blend_row(dst + start, src + start, width);
     }
 }

@@ -1,5 +1,6 @@
 // The rectangles and morph scenes: the wave offset from position 832, the flight time
-// from the scene's first frame, the one-time colouring and the byte-wise morph.
+// from the scene's first frame, the one-time colouring and the byte-wise morph, whose
+// step four bytes a word is checked against the plain byte loop it replaces, kept here.
 #include "scene_fixture.h"
 
 #include <algorithm>
@@ -107,6 +108,46 @@ TEST_F(morph_scene_test, every_byte_moves_one_step_toward_the_target)
         for (; done < c.steps; done++)
             morph_scene(now += 46);
         EXPECT_TRUE(frame_all(scene_c, c.word)) << c.steps << " steps";
+    }
+}
+
+// The plain step: every byte compared with the target's byte at the same offset.
+void morph_step_plain(uint32_t* frame, const uint32_t* target)
+{
+    uint8_t* f = reinterpret_cast<uint8_t*>(frame);
+    const uint8_t* t = reinterpret_cast<const uint8_t*>(target);
+    for (int32_t i = 0; i < frame_bytes; i++) {
+        if (f[i] < t[i])
+            f[i]++;
+        else if (f[i] > t[i])
+            f[i]--;
+    }
+}
+
+TEST(morph_step_reference, matches_the_plain_byte_loop_for_every_pair_of_bytes)
+{
+    // Every (frame byte, target byte) pair at every place in a word: four blocks of 65536
+    // bytes, pair k = 256 f + t at byte (k + j) % 4 of word k / 4 of block j; the rest of
+    // the frame is random words over random targets, equal words among them.
+    std::vector<uint32_t> frame(frame_words), target(frame_words);
+    srand(23);
+    for (int32_t w = 0; w < frame_words; ++w) {
+        frame[w] = static_cast<uint32_t>(rand()) * 2654435761u ^ static_cast<uint32_t>(rand());
+        target[w] = rand() % 5 == 0 ? frame[w] : static_cast<uint32_t>(rand()) * 40503u;
+    }
+    uint8_t* f = reinterpret_cast<uint8_t*>(frame.data());
+    uint8_t* t = reinterpret_cast<uint8_t*>(target.data());
+    for (int32_t j = 0; j < 4; ++j)
+        for (int32_t k = 0; k < 65536; ++k) {
+            const int32_t at = 65536 * j + 4 * (k / 4) + (k + j) % 4;
+            f[at] = static_cast<uint8_t>(k >> 8);
+            t[at] = static_cast<uint8_t>(k);
+        }
+    std::vector<uint32_t> plain = frame;
+    for (int step = 0; step < 3; ++step) {
+        morph_step(frame.data(), target.data());
+        morph_step_plain(plain.data(), target.data());
+        ASSERT_EQ(frame, plain) << "step " << step;
     }
 }
 

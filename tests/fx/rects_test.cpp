@@ -171,6 +171,37 @@ TEST(ShadeRect, clips_to_the_layer_and_ignores_empty_areas)
     }
 }
 
+// shade_rect four bytes a word against the plain byte-by-byte rule, kept here: random
+// layers under rectangles that start and end at every place in a word, on an aligned and
+// a misaligned layer, with shades whose quarter can and cannot carry (above 259 and
+// negative ones take the byte loop).
+TEST(ShadeRect, matches_the_plain_byte_rule)
+{
+    const int32_t shades[] = {0, 3, 4, 200, 244, 255, 259, 260, 1000, -1, -4, -300};
+    srand(29);
+    for (int misaligned = 0; misaligned < 2; ++misaligned) {
+        static guarded_layer fast, plain;
+        uint8_t* f = fast.layer() - misaligned;
+        uint8_t* p = plain.layer() - misaligned;
+        for (int i = 0; i < layer_bytes; ++i)
+            f[i] = p[i] = static_cast<uint8_t>(rand());
+        // One rectangle after another on the same layers, each shade in turn.
+        for (int n = 0; n < 40; ++n)
+            for (int32_t shade : shades) {
+                const int32_t x0 = rand() % 330 - 5, x1 = x0 + rand() % 40 - 3;
+                const int32_t y0 = rand() % 250 - 5, y1 = y0 + rand() % 6;
+                shade_rect(f, x0, y0, x1, y1, shade);
+                for (int32_t y = y0 < 0 ? 0 : y0; y <= (y1 > 239 ? 239 : y1); ++y)
+                    for (int32_t x = x0 < 0 ? 0 : x0; x <= (x1 > 319 ? 319 : x1); ++x)
+                        p[y * 320 + x] =
+                            static_cast<uint8_t>(((p[y * 320 + x] * 192) >> 8) + (shade >> 2));
+                ASSERT_EQ(0, std::memcmp(fast.bytes, plain.bytes, sizeof fast.bytes))
+                    << "shade " << shade << ", x " << x0 << ".." << x1 << ", y " << y0 << ".." << y1
+                    << (misaligned ? ", misaligned layer" : "");
+            }
+    }
+}
+
 // A layer whose byte at (x, y) is 100 on row 239 and x % 256 elsewhere.
 void fill_test_layer(guarded_layer& g)
 {

@@ -62,6 +62,31 @@ TEST(blend_pixel, matches_the_per_channel_rule_for_every_alpha)
                 ASSERT_EQ(blend_pixel((a << 24) | s, d), plain_blend((a << 24) | s, d));
 }
 
+// blend_row walks a row in runs (transparent, opaque, blended); checked against
+// blend_pixel word by word, on rows whose runs of each kind start and end anywhere, the
+// alphas at the thresholds included, for every length up to a frame's row.
+TEST(blend_row, matches_blend_pixel_word_by_word)
+{
+    const uint32_t alphas[] = {0, 7, 8, 9, 128, 249, 250, 251, 255};
+    srand(3);
+    for (int32_t count = 0; count <= frame_width; ++count) {
+        std::vector<uint32_t> src(size_t(count) + 1), dst(size_t(count) + 1);
+        for (int32_t x = 0; x <= count;) {
+            // A run of one alpha, one to eight words long.
+            const uint32_t a = alphas[rand() % 9];
+            for (int32_t n = 1 + rand() % 8; n > 0 && x <= count; --n, ++x) {
+                src[x] = a << 24 | (static_cast<uint32_t>(rand()) & 0xFFFFFFu);
+                dst[x] = static_cast<uint32_t>(rand()) * 2654435761u;
+            }
+        }
+        std::vector<uint32_t> plain = dst;
+        for (int32_t x = 0; x < count; ++x)
+            plain[x] = blend_pixel(src[x], plain[x]);
+        blend_row(dst.data(), src.data(), count);
+        ASSERT_EQ(dst, plain) << "count " << count;   // the word past the row untouched too
+    }
+}
+
 // A 320x240 array with a guard of one full frame on either side.
 struct guarded {
     static constexpr uint32_t guard = 0xDEADBEEFu;

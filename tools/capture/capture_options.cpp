@@ -18,56 +18,104 @@
 
 namespace {
 
-// Every option; `takes_value` tells the ones with a value from the flags.
-enum option_id {
-    opt_data,
-    opt_fps,
-    opt_scale,
-    opt_from,
-    opt_from_ms,
-    opt_to,
-    opt_to_ms,
-    opt_video,
-    opt_frames,
-    opt_wav,
-    opt_frame_at_ms,
-    opt_png,
-    opt_contact_sheet,
-    opt_module,
-    opt_seconds,
-    opt_hd,
-    opt_quiet,
-    opt_info,
-    opt_every,
-    opt_count
-};
+// How an option's value is read. A flag has none; the numbers are checked against the
+// row's range (a position also against the rows a pattern has, seconds as a decimal).
+enum class value_kind { flag, text, whole, position, milliseconds, seconds };
 
-struct option_name {
+// The modes, one bit each, for the modes an option goes with.
+constexpr unsigned in_render = 1u << unsigned(capture_mode::render);
+constexpr unsigned in_frame_at = 1u << unsigned(capture_mode::frame_at);
+constexpr unsigned in_sheet = 1u << unsigned(capture_mode::contact_sheet);
+constexpr unsigned in_module = 1u << unsigned(capture_mode::module);
+constexpr unsigned in_demo = in_render | in_frame_at | in_sheet;
+
+struct option_row {
     const char* name;
-    bool takes_value;
+    value_kind kind;
+    unsigned modes;      // the modes it goes with
+    bool selects;        // it chooses its mode (there is one bit in `modes`)
+    long low, high;      // a whole number's range
+    const char* needs;   // another option it goes with only, or null
+    const char* wants;   // what follows the name when its value is refused
+    // Stores the value: `text` as given, `number` as read (seconds as 44100 Hz frames).
+    void (*store)(capture_options& o, const char* text, int64_t number);
 };
 
-constexpr option_name option_names[opt_count] = {
-    {"--data", true},          {"--fps", true},    {"--scale", true},       {"--from", true},
-    {"--from-ms", true},       {"--to", true},     {"--to-ms", true},       {"--video", true},
-    {"--frames", true},        {"--wav", true},    {"--frame-at-ms", true}, {"--png", true},
-    {"--contact-sheet", true}, {"--module", true}, {"--seconds", true},     {"--hd", false},
-    {"--quiet", false},        {"--info", false},  {"--every", true},
-};
+constexpr const char* position_words =
+    " takes a music position, order * 100 + row with a row from 0 to 63";
+constexpr const char* ms_words = " takes milliseconds, a whole number from 0 to 9999998";
 
-// Which options each mode accepts, besides the one that selects it.
-constexpr bool allowed[4][opt_count] = {
-    // data fps scale from fromms to toms video frames wav frameat png sheet module secs hd quiet
-    // info every
-    {true, true, true, true, true, true, true, true, true, true, false, false, false, false, false,
-     true, true, false, true},
-    {true, true, true, false, false, false, false, false, false, false, true, true, false, false,
-     false, true, true, false, false},
-    {true, true, false, false, false, false, false, false, false, false, false, false, true, false,
-     false, false, true, false, false},
-    {false, false, false, false, false, false, false, false, false, true, false, false, false, true,
-     true, false, true, true, false},
+// Every option, in the order their values are read and checked.
+const option_row option_rows[] = {
+    {"--data", value_kind::text, in_demo, false, 0, 0, nullptr, nullptr,
+     [](capture_options& o, const char* t, int64_t) { o.data_dir = t; }},
+    {"--fps", value_kind::whole, in_demo, false, 1, 1000, nullptr,
+     " takes a whole number from 1 to 1000",
+     [](capture_options& o, const char*, int64_t n) { o.fps = int(n); }},
+    {"--scale", value_kind::whole, in_render | in_frame_at, false, 1, 4, nullptr,
+     " takes 1, 2, 3 or 4", [](capture_options& o, const char*, int64_t n) { o.scale = int(n); }},
+    {"--from", value_kind::position, in_render, false, 0, last_clock_position, nullptr,
+     position_words,
+     [](capture_options& o, const char*, int64_t n) {
+         o.has_from_position = true;
+         o.from_position = uint32_t(n);
+     }},
+    {"--to", value_kind::position, in_render, false, 0, last_clock_position, nullptr,
+     position_words,
+     [](capture_options& o, const char*, int64_t n) {
+         o.has_to_position = true;
+         o.to_position = uint32_t(n);
+     }},
+    {"--from-ms", value_kind::milliseconds, in_render, false, 0, 9999998, nullptr, ms_words,
+     [](capture_options& o, const char*, int64_t n) {
+         o.has_from_ms = true;
+         o.from_ms = uint32_t(n);
+     }},
+    {"--to-ms", value_kind::milliseconds, in_render, false, 0, 9999998, nullptr, ms_words,
+     [](capture_options& o, const char*, int64_t n) {
+         o.has_to_ms = true;
+         o.to_ms = uint32_t(n);
+     }},
+    {"--frame-at-ms", value_kind::milliseconds, in_frame_at, true, 0, 9999998, nullptr, ms_words,
+     [](capture_options& o, const char*, int64_t n) { o.frame_at_ms = uint32_t(n); }},
+    {"--seconds", value_kind::seconds, in_module, false, 0, 0, nullptr,
+     " takes a number of seconds above 0 and at most 3600",
+     [](capture_options& o, const char*, int64_t n) {
+         o.has_seconds = true;
+         o.seconds_frames = uint64_t(n);
+     }},
+    {"--video", value_kind::text, in_render, false, 0, 0, nullptr, nullptr,
+     [](capture_options& o, const char* t, int64_t) { o.video = t; }},
+    {"--frames", value_kind::text, in_render, false, 0, 0, nullptr, nullptr,
+     [](capture_options& o, const char* t, int64_t) { o.frames_dir = t; }},
+    {"--wav", value_kind::text, in_render | in_module, false, 0, 0, nullptr, nullptr,
+     [](capture_options& o, const char* t, int64_t) { o.wav = t; }},
+    {"--png", value_kind::text, in_frame_at, false, 0, 0, nullptr, nullptr,
+     [](capture_options& o, const char* t, int64_t) { o.png = t; }},
+    {"--contact-sheet", value_kind::text, in_sheet, true, 0, 0, nullptr, nullptr,
+     [](capture_options& o, const char* t, int64_t) { o.contact_sheet = t; }},
+    {"--module", value_kind::text, in_module, true, 0, 0, nullptr, nullptr,
+     [](capture_options& o, const char* t, int64_t) { o.module_file = t; }},
+    {"--quiet", value_kind::flag, in_demo | in_module, false, 0, 0, nullptr, nullptr,
+     [](capture_options& o, const char*, int64_t) { o.quiet = true; }},
+    {"--info", value_kind::flag, in_module, false, 0, 0, nullptr, nullptr,
+     [](capture_options& o, const char*, int64_t) { o.module_info = true; }},
+    {"--every", value_kind::whole, in_render, false, 1, 1000000, "--frames",
+     " takes a whole number of frames from 1 to 1000000",
+     [](capture_options& o, const char*, int64_t n) { o.frames_every = uint32_t(n); }},
+    {"--hd", value_kind::flag, in_render | in_frame_at, false, 0, 0, nullptr, nullptr,
+     [](capture_options& o, const char*, int64_t) { o.hd = true; }},
 };
+constexpr int option_count = int(sizeof option_rows / sizeof option_rows[0]);
+
+// The row of an option by name; option_count for none.
+int option_index(const char* name)
+{
+    int k = 0;
+    while (k < option_count && std::strcmp(name, option_rows[k].name) != 0)
+        ++k;
+    return k;
+}
 
 // A whole decimal number in [low, high]; the text must hold nothing else.
 bool parse_number(const char* text, long low, long high, long& value)
@@ -107,6 +155,88 @@ bool parse_seconds(const char* text, uint64_t& frames)
     return frames > 0;
 }
 
+// Whether the option named was on the command line, by the marks of parse_capture_options.
+bool was_given(const bool* seen, const char* name) { return seen[option_index(name)]; }
+
+// A combination of options refused once every value is read: in the modes given, when
+// `refused` holds, with `error`. Checked in the table's order.
+struct combination_rule {
+    unsigned modes;
+    bool (*refused)(const capture_options& o, const bool* seen);
+    const char* error;
+};
+
+const combination_rule combination_rules[] = {
+    {in_render | in_frame_at,
+     [](const capture_options&, const bool* seen) {
+         return was_given(seen, "--hd") && was_given(seen, "--scale");
+     },
+     "--hd and --scale exclude each other"},
+    {in_render,
+     [](const capture_options& o, const bool*) {
+         return o.video.empty() && o.frames_dir.empty() && o.wav.empty();
+     },
+     "nothing to write: give --video, --frames or --wav"},
+    {in_render,
+     [](const capture_options& o, const bool*) { return o.video == "-" && o.wav == "-"; },
+     "--video and --wav cannot both go to standard output"},
+    {in_render,
+     [](const capture_options& o, const bool*) { return o.has_from_position && o.has_from_ms; },
+     "--from and --from-ms exclude each other"},
+    {in_render,
+     [](const capture_options& o, const bool*) { return o.has_to_position && o.has_to_ms; },
+     "--to and --to-ms exclude each other"},
+    {in_render,
+     [](const capture_options& o, const bool*) {
+         return o.has_from_position && o.has_to_position && o.from_position > o.to_position;
+     },
+     "--from lies after --to"},
+    {in_render,
+     [](const capture_options& o, const bool*) {
+         return o.has_from_ms && o.has_to_ms && o.from_ms >= o.to_ms;
+     },
+     "--from-ms must lie before --to-ms"},
+    {in_frame_at, [](const capture_options& o, const bool*) { return o.png.empty(); },
+     "--frame-at-ms needs --png out.png"},
+    {in_module,
+     [](const capture_options& o, const bool*) {
+         return o.module_info && (!o.wav.empty() || o.has_seconds);
+     },
+     "--info writes nothing and takes no length: leave out --wav and --seconds"},
+    {in_module,
+     [](const capture_options& o, const bool*) { return o.wav.empty() && !o.module_info; },
+     "--module needs --wav out.wav, or --info"},
+};
+
+// Reads a value as its row says; false when it is refused.
+bool read_value(const option_row& row, const char* text, int64_t& number)
+{
+    long v = 0;
+    uint64_t frames = 0;
+    switch (row.kind) {
+    case value_kind::flag:
+    case value_kind::text:
+        return true;
+    case value_kind::whole:
+    case value_kind::milliseconds:
+        if (!parse_number(text, row.low, row.high, v))
+            return false;
+        number = v;
+        return true;
+    case value_kind::position:
+        if (!parse_number(text, row.low, row.high, v) || !valid_position(uint32_t(v)))
+            return false;
+        number = v;
+        return true;
+    case value_kind::seconds:
+        if (!parse_seconds(text, frames))
+            return false;
+        number = int64_t(frames);
+        return true;
+    }
+    return false;
+}
+
 }   // namespace
 
 bool valid_position(uint32_t position)
@@ -134,18 +264,16 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
                           std::string& error)
 {
     options = capture_options();
-    bool seen[opt_count] = {};
-    const char* values[opt_count] = {};
+    bool seen[option_count] = {};
+    const char* values[option_count] = {};
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
             options.help = true;
             return status_ok;
         }
-        int id = 0;
-        while (id < opt_count && std::strcmp(arg, option_names[id].name) != 0)
-            ++id;
-        if (id == opt_count) {
+        const int id = option_index(arg);
+        if (id == option_count) {
             error = std::string("unknown option ") + arg;
             return status_usage;
         }
@@ -154,7 +282,7 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
             return status_usage;
         }
         seen[id] = true;
-        if (option_names[id].takes_value) {
+        if (option_rows[id].kind != value_kind::flag) {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 error = std::string(arg) + " needs a value";
                 return status_usage;
@@ -167,158 +295,47 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
             values[id] = argv[++i];
         }
     }
-
-    const int selectors = seen[opt_frame_at_ms] + seen[opt_contact_sheet] + seen[opt_module];
-    if (selectors > 1) {
-        error = "choose one of --frame-at-ms, --contact-sheet and --module";
-        return status_usage;
-    }
+    // The mode: the one option that selects it, or render when none does.
     int selector = -1;
-    if (seen[opt_frame_at_ms]) {
-        options.mode = capture_mode::frame_at;
-        selector = opt_frame_at_ms;
-    } else if (seen[opt_contact_sheet]) {
-        options.mode = capture_mode::contact_sheet;
-        selector = opt_contact_sheet;
-    } else if (seen[opt_module]) {
-        options.mode = capture_mode::module;
-        selector = opt_module;
+    for (int id = 0; id < option_count; ++id) {
+        if (!seen[id] || !option_rows[id].selects)
+            continue;
+        if (selector >= 0) {
+            error = "choose one of --frame-at-ms, --contact-sheet and --module";
+            return status_usage;
+        }
+        selector = id;
+        for (unsigned m = 0; m < 4; ++m)
+            if (option_rows[id].modes == 1u << m)
+                options.mode = capture_mode(m);
     }
-    for (int id = 0; id < opt_count; ++id)
-        if (seen[id] && id != selector && !allowed[int(options.mode)][id]) {
-            error = std::string(option_names[id].name) + " does not go with " +
-                    (selector < 0 ? "--video, --frames and --wav" : option_names[selector].name);
+    for (int id = 0; id < option_count; ++id)
+        if (seen[id] && !(option_rows[id].modes & (1u << unsigned(options.mode)))) {
+            error = std::string(option_rows[id].name) + " does not go with " +
+                    (selector < 0 ? "--video, --frames and --wav" : option_rows[selector].name);
             return status_usage;
         }
 
-    long v = 0;
-    if (seen[opt_data])
-        options.data_dir = values[opt_data];
-    if (seen[opt_fps]) {
-        if (!parse_number(values[opt_fps], 1, 1000, v)) {
-            error = "--fps takes a whole number from 1 to 1000";
+    for (int id = 0; id < option_count; ++id) {
+        if (!seen[id])
+            continue;
+        const option_row& row = option_rows[id];
+        if (row.needs && !was_given(seen, row.needs)) {
+            error = std::string(row.name) + " goes with " + row.needs;
             return status_usage;
         }
-        options.fps = int(v);
+        int64_t number = 0;
+        if (!read_value(row, values[id], number)) {
+            error = std::string(row.name) + row.wants;
+            return status_usage;
+        }
+        row.store(options, values[id], number);
     }
-    if (seen[opt_scale]) {
-        if (!parse_number(values[opt_scale], 1, 4, v)) {
-            error = "--scale takes 1, 2, 3 or 4";
+    for (const combination_rule& rule : combination_rules)
+        if ((rule.modes & (1u << unsigned(options.mode))) && rule.refused(options, seen)) {
+            error = rule.error;
             return status_usage;
         }
-        options.scale = int(v);
-    }
-    const int position_options[2] = {opt_from, opt_to};
-    for (int id : position_options)
-        if (seen[id]) {
-            if (!parse_number(values[id], 0, last_clock_position, v) ||
-                !valid_position(uint32_t(v))) {
-                error = std::string(option_names[id].name) +
-                        " takes a music position, order * 100 + row with a row from 0 to 63";
-                return status_usage;
-            }
-            (id == opt_from ? options.from_position : options.to_position) = uint32_t(v);
-        }
-    const int ms_options[3] = {opt_from_ms, opt_to_ms, opt_frame_at_ms};
-    for (int id : ms_options)
-        if (seen[id]) {
-            if (!parse_number(values[id], 0, 9999998, v)) {
-                error = std::string(option_names[id].name) +
-                        " takes milliseconds, a whole number from 0 to 9999998";
-                return status_usage;
-            }
-            (id == opt_from_ms ? options.from_ms
-             : id == opt_to_ms ? options.to_ms
-                               : options.frame_at_ms) = uint32_t(v);
-        }
-    options.has_from_position = seen[opt_from];
-    options.has_from_ms = seen[opt_from_ms];
-    options.has_to_position = seen[opt_to];
-    options.has_to_ms = seen[opt_to_ms];
-    if (seen[opt_seconds]) {
-        if (!parse_seconds(values[opt_seconds], options.seconds_frames)) {
-            error = "--seconds takes a number of seconds above 0 and at most 3600";
-            return status_usage;
-        }
-        options.has_seconds = true;
-    }
-    if (seen[opt_video])
-        options.video = values[opt_video];
-    if (seen[opt_frames])
-        options.frames_dir = values[opt_frames];
-    if (seen[opt_wav])
-        options.wav = values[opt_wav];
-    if (seen[opt_png])
-        options.png = values[opt_png];
-    if (seen[opt_contact_sheet])
-        options.contact_sheet = values[opt_contact_sheet];
-    if (seen[opt_module])
-        options.module_file = values[opt_module];
-    options.quiet = seen[opt_quiet];
-    options.module_info = seen[opt_info];
-    if (seen[opt_every]) {
-        if (!seen[opt_frames]) {
-            error = "--every goes with --frames";
-            return status_usage;
-        }
-        if (!parse_number(values[opt_every], 1, 1000000, v)) {
-            error = "--every takes a whole number of frames from 1 to 1000000";
-            return status_usage;
-        }
-        options.frames_every = uint32_t(v);
-    }
-    if (seen[opt_hd] && seen[opt_scale]) {
-        error = "--hd and --scale exclude each other";
-        return status_usage;
-    }
-    options.hd = seen[opt_hd];
-
-    switch (options.mode) {
-    case capture_mode::render:
-        if (!seen[opt_video] && !seen[opt_frames] && !seen[opt_wav]) {
-            error = "nothing to write: give --video, --frames or --wav";
-            return status_usage;
-        }
-        if (options.video == "-" && options.wav == "-") {
-            error = "--video and --wav cannot both go to standard output";
-            return status_usage;
-        }
-        if (seen[opt_from] && seen[opt_from_ms]) {
-            error = "--from and --from-ms exclude each other";
-            return status_usage;
-        }
-        if (seen[opt_to] && seen[opt_to_ms]) {
-            error = "--to and --to-ms exclude each other";
-            return status_usage;
-        }
-        if (seen[opt_from] && seen[opt_to] && options.from_position > options.to_position) {
-            error = "--from lies after --to";
-            return status_usage;
-        }
-        if (seen[opt_from_ms] && seen[opt_to_ms] && options.from_ms >= options.to_ms) {
-            error = "--from-ms must lie before --to-ms";
-            return status_usage;
-        }
-        break;
-    case capture_mode::frame_at:
-        if (!seen[opt_png]) {
-            error = "--frame-at-ms needs --png out.png";
-            return status_usage;
-        }
-        break;
-    case capture_mode::contact_sheet:
-        break;
-    case capture_mode::module:
-        if (seen[opt_info] && (seen[opt_wav] || seen[opt_seconds])) {
-            error = "--info writes nothing and takes no length: leave out --wav and --seconds";
-            return status_usage;
-        }
-        if (!seen[opt_wav] && !seen[opt_info]) {
-            error = "--module needs --wav out.wav, or --info";
-            return status_usage;
-        }
-        break;
-    }
     return status_ok;
 }
 

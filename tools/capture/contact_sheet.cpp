@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "capture_render.h"
 #include "demo/assets.h"
 #include "demo/demo_data.h"
 #include "demo/timeline.h"
@@ -14,6 +13,7 @@
 #include "player/position_clock.h"
 #include "player/position_reach.h"
 #include "progress.h"
+#include "report.h"
 #include "tiny_font.h"
 
 namespace {
@@ -92,42 +92,51 @@ int run_contact_sheet(const capture_options& o)
     sheet.height = rows * cell_height + gap;
     sheet.rgb.assign(size_t(sheet.width) * size_t(sheet.height) * 3, 0x20);
 
+    // One run of the demo: each tile takes the first frame at or after its position.
+    struct sheet_play {
+        const std::vector<sheet_tile>& tiles;
+        rgb_image& sheet;
+        progress_meter meter;
+        size_t next = 0;      // the first tile still to take
+        bool never = false;   // play came back short of the next tile's position
+    } play{tiles, sheet, {}};
     position_reach_start();
-    progress_meter meter;
-    progress_start(meter, o.quiet);
-    static rgb_image tile;
-    size_t next = 0;
-    uint32_t now = 0;
-    for (uint64_t k = 0; next < tiles.size(); ++k) {
-        if (capture_interrupted)
-            return report_failure(interrupted_text);
-        now = virtual_frame_ms(k, o.fps);
-        if (demo_audio_until(session, now, error) != 0)
-            return report_failure(error);
-        virtual_run_frame(session.run, now);
+    progress_start(play.meter, o.quiet);
+    virtual_play_hooks hooks;
+    hooks.user = &play;
+    hooks.frame = [](uint64_t, uint32_t now, void* user) {
+        sheet_play& p = *static_cast<sheet_play*>(user);
         const uint32_t position = uint32_t(music_position());
-        if (position >= tiles[next].position)
+        static rgb_image tile;
+        if (p.next < p.tiles.size() && position >= p.tiles[p.next].position)
             frame_to_rgb(work_frame, 1, tile);
-        for (; next < tiles.size() && position >= tiles[next].position; ++next) {
-            const int x0 = gap + int(next % columns) * cell_width;
-            const int y0 = gap + int(next / columns) * cell_height;
+        for (; p.next < p.tiles.size() && position >= p.tiles[p.next].position; ++p.next) {
+            const int x0 = gap + int(p.next % columns) * cell_width;
+            const int y0 = gap + int(p.next / columns) * cell_height;
             for (int y = 0; y < frame_height; ++y)
-                std::memcpy(&sheet.rgb[(size_t(y0 + y) * size_t(sheet.width) + size_t(x0)) * 3],
+                std::memcpy(&p.sheet.rgb[(size_t(y0 + y) * size_t(p.sheet.width) + size_t(x0)) * 3],
                             &tile.rgb[size_t(y) * frame_width * 3], frame_width * 3);
-            const std::string label = std::to_string(position) + " " + tiles[next].label;
-            draw_text(sheet, x0, y0 + frame_height + 4, label_size, label.c_str(), 0xFFFFFF);
+            const std::string label = std::to_string(position) + " " + p.tiles[p.next].label;
+            draw_text(p.sheet, x0, y0 + frame_height + 4, label_size, label.c_str(), 0xFFFFFF);
         }
-        progress_show(meter, int32_t(position), next, now, false);
-        if (next < tiles.size() && session.run.state.quit_after_frame)
-            return report_failure("the demo ended before position " +
-                                  std::to_string(tiles[next].position));
-        if (next < tiles.size() && !position_reachable(int32_t(tiles[next].position))) {
-            progress_end(meter, int32_t(position), next, now);
+        progress_show(p.meter, int32_t(position), p.next, now, false);
+        if (p.next < p.tiles.size() && !position_reachable(int32_t(p.tiles[p.next].position))) {
+            p.never = true;
+            progress_end(p.meter, int32_t(position), p.next, now);
+        }
+        return p.next < p.tiles.size() && !p.never;
+    };
+    const play_end end = demo_play(session, UINT32_MAX, hooks, error);
+    if (play.next < tiles.size()) {
+        if (play.never)
             return report_failure(song_return_text() + ", so position " +
-                                  std::to_string(tiles[next].position) + " never comes");
-        }
+                                  std::to_string(tiles[play.next].position) + " never comes");
+        if (end == play_end::demo_ended)
+            return report_failure("the demo ended before position " +
+                                  std::to_string(tiles[play.next].position));
+        return report_failure(error);
     }
-    progress_end(meter, music_position(), next, now);
+    progress_end(play.meter, music_position(), play.next, uint32_t(session.run.state.now));
     output_file out;
     if (output_open(out, o.contact_sheet, error) != 0)
         return report_failure(error);

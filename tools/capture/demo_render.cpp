@@ -7,6 +7,9 @@
 #include "demo/assets.h"
 #include "demo/demo_data.h"
 #include "demo/virtual_run.h"
+#include "interrupts.h"
+#include "player/position_clock.h"
+#include "player/position_reach.h"
 #include "sys/virtual_host.h"
 
 // Adds one rendered buffer to the tape, writing what falls inside the range.
@@ -58,29 +61,60 @@ int demo_start(demo_session& session, const char* dir, std::string& error)
 
 namespace {
 
-struct tape_sink_state {
-    audio_tape* tape;
-    std::string* error;
-    int status;
+// A play of the session: the caller's frame hooks, and why the play itself stopped.
+struct session_play {
+    demo_session& session;
+    const virtual_play_hooks& frames;
+    std::string& error;
 };
 
-bool tape_sink(const int16_t* samples, int frames, void* user)
+bool take_buffer(const int16_t* samples, int frames, void* user)
 {
-    tape_sink_state& sink = *static_cast<tape_sink_state*>(user);
-    sink.status = tape_take(*sink.tape, samples, uint64_t(frames), *sink.error);
-    return sink.status == 0;
+    session_play& play = *static_cast<session_play*>(user);
+    return tape_take(play.session.tape, samples, uint64_t(frames), play.error) == 0;
+}
+
+bool before_frame(uint64_t k, uint32_t ms, void* user)
+{
+    session_play& play = *static_cast<session_play*>(user);
+    if (run_interrupted) {
+        play.error = interrupted_text;
+        return false;
+    }
+    return !play.frames.before_frame || play.frames.before_frame(k, ms, play.frames.user);
+}
+
+bool after_frame(uint64_t k, uint32_t ms, void* user)
+{
+    session_play& play = *static_cast<session_play*>(user);
+    return !play.frames.frame || play.frames.frame(k, ms, play.frames.user);
 }
 
 }   // namespace
 
-int demo_audio_until(demo_session& session, uint32_t ms, std::string& error)
+play_end demo_play(demo_session& session, uint32_t until_ms, const virtual_play_hooks& frames,
+                   std::string& error)
 {
-    tape_sink_state sink = {&session.tape, &error, 0};
+    session_play play{session, frames, error};
     virtual_play_hooks hooks;
-    hooks.buffer = tape_sink;
-    hooks.user = &sink;
-    virtual_run_audio_until(session.run, ms, hooks);
-    return sink.status;
+    hooks.buffer = take_buffer;
+    hooks.before_frame = before_frame;
+    hooks.frame = after_frame;
+    hooks.user = &play;
+    return virtual_run_play(session.run, session.fps, until_ms, hooks);
+}
+
+std::string song_return_text()
+{
+    const song_return back = song_returned();
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  back.frozen ? "F00 froze the song at row %d of order %d: the music position "
+                                "stays at %d or below"
+                              : "the song came back to row %d of order %d and repeats from "
+                                "there: the music position stays at %d or below",
+                  int(back.row), int(back.order), int(last_stamped_position()));
+    return text;
 }
 
 int tape_begin(audio_tape& tape, uint64_t begin, std::string& error)
@@ -109,9 +143,11 @@ int tape_finish(demo_session& session, uint64_t end, std::string& error)
         wav_truncate(*tape.wav, end - tape.begin, error) != 0)
         return -1;
     // Go on requesting buffers, as the device would, until the range is complete.
+    static int16_t buffer[device_buffer_frames * 2];
     while (tape.rendered < end) {
-        const uint64_t next_due = virtual_buffer_ms(session.run.buffers_requested);
-        if (demo_audio_until(session, uint32_t(next_due), error) != 0)
+        std::memset(buffer, 0, sizeof buffer);
+        virtual_run_buffer(session.run, buffer);
+        if (tape_take(tape, buffer, device_buffer_frames, error) != 0)
             return -1;
     }
     return 0;

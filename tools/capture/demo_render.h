@@ -35,8 +35,16 @@ uint64_t frame_first_sample(uint64_t k, int fps);
 // Adds one rendered buffer of `frames` stereo frames to the tape, writing what falls inside
 // the range; 0, or -1 with `error` when the WAV cannot be written.
 int tape_take(audio_tape& tape, const int16_t* samples, uint64_t frames, std::string& error);
-// Requests every buffer due at or before `ms` from the device callback.
-int demo_audio_until(demo_session& session, uint32_t ms, std::string& error);
+// Plays the session from the demo's start on the one virtual frame loop
+// (virtual_run_play) up to the frame at `until_ms`, with every buffer put on the tape;
+// `frames` are the caller's hooks before and after each frame (its buffer hook is not
+// used). An interrupt or a sound that cannot be kept stops the play with `error` set; a
+// stop by the caller's hooks leaves `error` as it is.
+play_end demo_play(demo_session& session, uint32_t until_ms, const virtual_play_hooks& frames,
+                   std::string& error);
+// Once play has come back to where it was (player/position_reach.h): where, and the
+// position the music stays at or below from then on.
+std::string song_return_text();
 // Starts the WAV at sample frame `begin` (no earlier than two buffers back).
 int tape_begin(audio_tape& tape, uint64_t begin, std::string& error);
 // Renders what is still missing up to sample frame `end` and closes the WAV.

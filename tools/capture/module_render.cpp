@@ -9,7 +9,6 @@
 
 #include "audio/audio_format.h"
 #include "audio/mixer.h"
-#include "capture_render.h"
 #include "demo/demo_data.h"
 #include "demo/reset.h"
 #include "output_file.h"
@@ -18,6 +17,7 @@
 #include "player/position_clock.h"
 #include "player/replayer.h"
 #include "player/sound_driver.h"
+#include "report.h"
 #include "sys/virtual_host.h"
 
 namespace {
@@ -157,7 +157,7 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uin
     uint8_t* const stream = (wav || samples) ? reinterpret_cast<uint8_t*>(buffer) : nullptr;
     const uint64_t limit = frames_wanted ? frames_wanted : cap_frames;
     while (result.frames < limit) {
-        if (capture_interrupted) {
+        if (run_interrupted) {
             error = interrupted_text;
             return -1;
         }

@@ -61,7 +61,7 @@ int wait_ok(pid_t pid)
     while ((result = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
     }
     watch_child(0);
-    return result == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !capture_interrupted;
+    return result == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !run_interrupted;
 }
 
 const std::vector<std::string> quiet_args = {"ffmpeg", "-hide_banner", "-loglevel",
@@ -93,11 +93,13 @@ bool ffmpeg_available()
     return false;
 }
 
-int encoder_start(video_encoder& encoder, const output_file& out, int width, int height, int fps,
-                  std::string& error)
+int encoder_open(video_encoder& encoder, const std::string& path, int width, int height, int fps,
+                 std::string& error)
 {
-    encoder.out = out;
-    encoder.video_only = output_scratch(out, "video.mkv");
+    encoder = video_encoder();
+    if (output_open(encoder.out, path, error) != 0)
+        return -1;
+    encoder.video_only = output_scratch(encoder.out, "video.mkv");
     encoder.width = width;
     encoder.height = height;
     // The frames come as limited-range BT.709 4:2:0 (frame_to_yuv420), and both sides of
@@ -127,6 +129,7 @@ int encoder_start(video_encoder& encoder, const output_file& out, int width, int
     encoder.pid = spawn_ffmpeg(args, &encoder.pipe_fd);
     if (encoder.pid < 0) {
         error = std::string("cannot start ffmpeg: ") + std::strerror(errno);
+        encoder_abandon(encoder);
         return -1;
     }
     return 0;
@@ -206,6 +209,7 @@ void encoder_abandon(video_encoder& encoder)
         wait_ok(encoder.pid);
     }
     encoder.pid = -1;
-    unlink(encoder.video_only.c_str());
+    if (!encoder.video_only.empty())
+        unlink(encoder.video_only.c_str());
     output_discard(encoder.out);
 }

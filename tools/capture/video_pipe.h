@@ -22,15 +22,17 @@ struct video_encoder {
 
 // Whether an executable ffmpeg is on the PATH.
 bool ffmpeg_available();
-// Starts encoding into `out`, opened with output_open; from here on the encoder owns it.
-// 0, or -1 with `error` set.
-int encoder_start(video_encoder& encoder, const output_file& out, int width, int height, int fps,
-                  std::string& error);
+// Opens the MP4 output `path` (output_open) and starts encoding into it: from here on the
+// encoder owns the output and its private folder, until the caller publishes encoder.out
+// or calls encoder_abandon. 0, or -1 with `error` set and nothing left behind.
+int encoder_open(video_encoder& encoder, const std::string& path, int width, int height, int fps,
+                 std::string& error);
 // Pipes one frame of encoder.width x encoder.height. 0, or -1 with `error` set.
 int encoder_write(video_encoder& encoder, const yuv_image& image, std::string& error);
 // Ends the video stream and adds the sound from `wav_path`: the complete MP4 is then at
 // encoder.out.part, for the caller to publish with output_publish. On failure (an interrupt
 // included) everything is removed as by encoder_abandon.
 int encoder_finish(video_encoder& encoder, const std::string& wav_path, std::string& error);
-// Stops ffmpeg and removes every temporary file; the final name is not touched.
+// Stops ffmpeg and removes every temporary file and the private folder; the final name is
+// not touched. Does nothing to an encoder never opened.
 void encoder_abandon(video_encoder& encoder);

@@ -196,7 +196,7 @@ int wav_finish(wav_writer& wav, std::string& error)
         return -1;
     if (wav.streaming) {
         // Already delivered as it was made.
-        if (capture_interrupted) {
+        if (run_interrupted) {
             error = interrupted_text;
             return -1;
         }

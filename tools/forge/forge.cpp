@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
+#include "interrupts.h"
 #include "model.h"
 #include "music.h"
+#include "output_file.h"
 #include "output_target.h"
 #include "pictures.h"
 #include "rects.h"
@@ -30,62 +30,34 @@ int fill_and_close(std::FILE* f, const std::function<int(std::FILE*)>& fill)
     return cause;
 }
 
-bool report(const std::string& path, int cause)
+bool report(const std::string& text)
 {
-    std::fprintf(stderr, "veskarra-forge: cannot write %s: %s\n", path.c_str(),
-                 std::strerror(cause));
+    std::fprintf(stderr, "veskarra-forge: %s\n", text.c_str());
     return false;
 }
 
-// Writes `path` whole or not at all: `fill` writes the bytes into a new file made
-// exclusively beside it, which is renamed over `path` once every byte is out, so that a
-// failure (a full disk) leaves whatever was at `path` as it was. A link is followed: the
-// file it leads to is written, never the link replaced. A file this process has open ("-",
-// /dev/stdout, /dev/fd/N) and anything that is not a regular file (a device, a FIFO) is
-// written in place instead, never replaced. A replaced file keeps its mode; one this user
-// may not write is refused. Prints why on failure.
+// Writes `path` whole or not at all, as the tools write every output (output_file.h):
+// `fill` writes the bytes under a private name beside it, renamed over `path` once every
+// byte is out, so a failure (a full disk) leaves whatever was at `path` as it was; a link
+// is followed and stays a link; a file this process has open ("-", /dev/stdout,
+// /dev/fd/N) and anything that is not a regular file is written in place; a replaced file
+// keeps its mode. After an interrupt nothing more is published. Prints why on failure.
 bool write_whole(const std::string& path, const std::function<int(std::FILE*)>& fill)
 {
-    output_target target;
+    output_file out;
     std::string error;
-    if (resolve_output(path, target, error) != 0) {
-        std::fprintf(stderr, "veskarra-forge: %s\n", error.c_str());
-        return false;
-    }
-    struct stat info = {};
-    const bool exists = target.fd < 0 && stat(target.path.c_str(), &info) == 0;
-    if (target.fd >= 0 || (exists && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))) {
-        if (target.fd == STDOUT_FILENO)
-            std::fflush(stdout);
-        const int fd = target.fd >= 0 ? fcntl(target.fd, F_DUPFD_CLOEXEC, 3)
-                                      : open(target.path.c_str(), O_WRONLY | O_CLOEXEC);
-        std::FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-        const int cause = f ? fill_and_close(f, fill) : errno;
-        if (fd >= 0 && !f)
-            close(fd);
-        return cause == 0 || report(path, cause);
-    }
-    if (exists && S_ISREG(info.st_mode) && access(target.path.c_str(), W_OK) != 0)
-        return report(path, errno);
-    std::string temp = parent_folder(target.path) + "/.veskarra-forge-XXXXXX";
-    const int fd = mkstemp(&temp[0]);
-    if (fd < 0)
-        return report(path, errno);
-    // mkstemp makes the file private; a finished file gets the mode of the file it
-    // replaces, or the mode any new file would.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, exists && S_ISREG(info.st_mode) ? info.st_mode & 07777 : 0666 & ~mask);
-    std::FILE* f = fdopen(fd, "wb");
-    int cause = f ? fill_and_close(f, fill) : errno;
-    if (!f)
-        close(fd);
-    if (cause == 0 && std::rename(temp.c_str(), target.path.c_str()) != 0)
-        cause = errno;
+    if (output_open(out, path, error) != 0)
+        return report(error);
+    std::FILE* f = std::fopen(out.part.c_str(), "wb");
+    const int cause = f ? fill_and_close(f, fill) : errno;
     if (cause != 0) {
-        unlink(temp.c_str());
-        return report(path, cause);
+        output_discard(out);
+        return report(output_write_error(out, cause));
     }
+    if (output_publish(out, error) != 0)
+        return report(run_interrupted
+                          ? "interrupted; " + path + " and what follows were not written"
+                          : error);
     return true;
 }
 

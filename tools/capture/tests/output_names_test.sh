@@ -26,7 +26,7 @@ no_leftovers() {
 }
 
 # /dev/stdout and its kin run in a /dev of their own: see output_cases.sh.
-source "$here/../../output_target/tests/output_cases.sh"
+source "$here/../../output/tests/output_cases.sh"
 
 # Names through links and open files. Each case: a setup, the name given to --wav, the
 # file that must then hold the WAV, and a link that must still be a link.

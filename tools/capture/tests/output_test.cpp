@@ -247,11 +247,11 @@ TEST(output_file, nothing_is_published_after_an_interrupt)
     ASSERT_NE(nullptr, part);
     std::fputs("new", part);
     std::fclose(part);
-    capture_interrupted = true;
+    run_interrupted = true;
     EXPECT_NE(0, output_publish(out, error));
     EXPECT_EQ(interrupted_text, error);
     EXPECT_NE(0, folder_publish(frames, error));
-    capture_interrupted = false;
+    run_interrupted = false;
     std::ifstream in(path);
     EXPECT_EQ("old", std::string((std::istreambuf_iterator<char>(in)), {}));
     EXPECT_EQ(0, std::remove(path.c_str()));

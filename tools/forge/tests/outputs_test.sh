@@ -9,7 +9,7 @@ forge=$1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 source "$(dirname "$0")/../../../tests/support/script_test.sh"
-helpers=$(cd "$(dirname "$0")/../../output_target/tests" && pwd)
+helpers=$(cd "$(dirname "$0")/../../output/tests" && pwd)
 cd "$scratch"
 source "$helpers/output_cases.sh"
 mkdir sub

@@ -6,7 +6,7 @@
 
 // Set by SIGINT, SIGTERM or SIGHUP; long loops stop and clean up when they see it. A
 // lock-free atomic, as a signal handler may touch, whatever thread it runs on.
-extern std::atomic<bool> capture_interrupted;
+extern std::atomic<bool> run_interrupted;
 // Installs the handlers and ignores SIGPIPE (a dead encoder shows up as a write error). A
 // SIGHUP that was ignored when the tool started (nohup) stays ignored.
 void install_interrupt_handlers();

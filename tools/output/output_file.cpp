@@ -110,7 +110,7 @@ int copy_file(const std::string& from, int to, const std::string& path, std::str
     static char buffer[1 << 20];
     for (;;) {
         const ssize_t n = read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR && !capture_interrupted)
+        if (n < 0 && errno == EINTR && !run_interrupted)
             continue;
         if (n < 0) {
             error = "cannot read " + from + ": " + std::strerror(errno);
@@ -174,7 +174,7 @@ int write_all(int fd, const char* bytes, size_t count)
 {
     while (count > 0) {
         const ssize_t n = write(fd, bytes, count);
-        if (n < 0 && errno == EINTR && !capture_interrupted)
+        if (n < 0 && errno == EINTR && !run_interrupted)
             continue;
         if (n <= 0) {
             if (n == 0)
@@ -253,7 +253,7 @@ std::string output_write_error(const output_file& out, int cause)
 int output_publish(output_file& out, std::string& error)
 {
     int status = 0;
-    if (capture_interrupted) {
+    if (run_interrupted) {
         error = interrupted_text;
         status = -1;
     } else if (out.in_place) {
@@ -281,7 +281,7 @@ int output_stream(const output_file& out, std::string& error)
     } else {
         do
             to = open(out.target.path.c_str(), O_WRONLY | O_CLOEXEC);
-        while (to < 0 && errno == EINTR && !capture_interrupted);
+        while (to < 0 && errno == EINTR && !run_interrupted);
     }
     if (to < 0)
         error = "cannot write " + out.path + ": " + std::strerror(errno);
@@ -321,7 +321,7 @@ int folder_publish(output_folder& out, std::string& error)
 {
     // An existing empty folder is replaced by the complete one, which takes its mode.
     const mode_t mode = out.existed ? out.mode : with_umask(0777);
-    if (capture_interrupted) {
+    if (run_interrupted) {
         error = interrupted_text;
         folder_discard(out);
         return -1;

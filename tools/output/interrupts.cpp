@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-std::atomic<bool> capture_interrupted{false};
+std::atomic<bool> run_interrupted{false};
 
 namespace {
 
@@ -13,7 +13,7 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<pid_t>::is_a
 
 void on_interrupt(int)
 {
-    capture_interrupted.store(true);
+    run_interrupted.store(true);
     const pid_t child = watched_child.load();
     if (child > 0)
         kill(child, SIGTERM);
@@ -37,6 +37,6 @@ void install_interrupt_handlers()
 void watch_child(pid_t pid)
 {
     watched_child.store(pid);
-    if (pid > 0 && capture_interrupted.load())
+    if (pid > 0 && run_interrupted.load())
         kill(pid, SIGTERM);
 }

@@ -5,10 +5,10 @@
 # (of the benchmark's run and of the real demo under Xvfb).
 # Usage: scripts/bench.sh [--quick | --powerpc]
 #   --quick    fewer repetitions, callgrind at 10 fps
-#   --powerpc  only the instructions of every frame on 32-bit PowerPC, beside x86-64's:
-#              the same benchmark program built for both, each run whole under qemu-user
-#              with the frame_counter plugin (bench/frame_counter.c), which counts every
-#              instruction of every step of every frame (see powerpc_counts below)
+#   --powerpc  only the instructions of every frame on 32-bit PowerPC (a G3 and a G4),
+#              beside x86-64's: the same benchmark program built for both, each run whole
+#              under qemu-user with the frame_counter plugin (bench/frame_counter.c), which
+#              counts every instruction of every step of every frame (see powerpc_counts)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 quick=0
@@ -22,12 +22,12 @@ scripts/install-deps.sh
 
 # PowerPC instruction counts. veskarra-bench-frames plays the whole demo at 60 fps from the
 # packed assets and calls a marker before each step of a frame; the plugin counts the
-# instructions between markers, per function too. The PowerPC build runs on qemu-ppc's
-# default processor, a G3 (no AltiVec); the x86-64 build, the same source, on
-# qemu-x86_64. Both are linked statically, so the C library's functions are counted by
-# name. The counts are exact: the same binaries give the same figures on every run. Both
-# runs must print the same digests of every frame and sound buffer (those of
-# veskarra-bench digest).
+# instructions between markers, per function too. The PowerPC build runs twice, on
+# qemu-ppc's G3 (a 750: no AltiVec, every loop's plain form) and on its G4 (a 7450, whose
+# AltiVec the frame-wide loops take); the x86-64 build, the same source, on qemu-x86_64.
+# Both builds are linked statically, so the C library's functions are counted by name. The
+# counts are exact: the same binaries give the same figures on every run. Every run must
+# print the same digests of every frame and sound buffer (those of veskarra-bench digest).
 powerpc_counts() {
   local out=build/bench/powerpc header
   scripts/configure.sh build
@@ -40,23 +40,31 @@ powerpc_counts() {
   build/tools/web/veskarra-pack data "$out/assets.pack"
   # Each run starts with an empty environment and the same arguments: the stack's place
   # depends on them, and with it the alignment of buffers on it and so a few instructions.
-  local status=0 qemu_ppc qemu_x86
-  qemu_ppc=$(command -v qemu-ppc) qemu_x86=$(command -v qemu-x86_64)
-  (cd "$out" && env -i "$qemu_ppc" -plugin ./libframe_counter.so,out=powerpc.counts,functions=on \
-     ../../../build-ppc-core/bench/veskarra-bench-frames assets.pack powerpc.frames \
-     > powerpc.digests) &
-  local ppc_pid=$!
-  (cd "$out" && env -i "$qemu_x86" -plugin ./libframe_counter.so,out=x86-64.counts,functions=on \
-     ../veskarra-bench-frames assets.pack x86-64.frames > x86-64.digests) || status=1
-  wait "$ppc_pid" || status=1
+  counted() {   # counted NAME QEMU [QEMU OPTIONS...] PROGRAM (relative to $out)
+    local name=$1 qemu
+    qemu=$(command -v "$2")
+    shift 2
+    (cd "$out" && env -i "$qemu" -plugin "./libframe_counter.so,out=$name.counts,functions=on" \
+       "$@" assets.pack "$name.frames" > "$name.digests")
+  }
+  local status=0 pids=() pid
+  counted powerpc-g3 qemu-ppc -cpu 750 ../../../build-ppc-core/bench/veskarra-bench-frames &
+  pids+=($!)
+  counted powerpc-g4 qemu-ppc -cpu 7450 ../../../build-ppc-core/bench/veskarra-bench-frames &
+  pids+=($!)
+  counted x86-64 qemu-x86_64 ../veskarra-bench-frames || status=1
+  for pid in "${pids[@]}"; do wait "$pid" || status=1; done
   [ "$status" -eq 0 ] || { echo "bench.sh: a counted run failed" >&2; return 1; }
   echo "machine: $(nproc) cores; qemu $(qemu-ppc --version | head -n 1 | awk '{print $3}')"
-  echo "digests, PowerPC: $(tr '\n' ' ' < "$out/powerpc.digests")"
-  echo "digests, x86-64:  $(tr '\n' ' ' < "$out/x86-64.digests")"
-  cmp -s "$out/powerpc.digests" "$out/x86-64.digests" ||
-    { echo "bench.sh: PowerPC and x86-64 drew or played different bits" >&2; return 1; }
+  local run
+  for run in powerpc-g3 powerpc-g4 x86-64; do
+    echo "digests, $run: $(tr '\n' ' ' < "$out/$run.digests")"
+    cmp -s "$out/$run.digests" "$out/x86-64.digests" ||
+      { echo "bench.sh: $run drew or played other bits than x86-64" >&2; return 1; }
+  done
   echo
-  python3 bench/frame_counts.py "powerpc=$out/powerpc.counts,$out/powerpc.frames" \
+  python3 bench/frame_counts.py "powerpc-g3=$out/powerpc-g3.counts,$out/powerpc-g3.frames" \
+    "powerpc-g4=$out/powerpc-g4.counts,$out/powerpc-g4.frames" \
     "x86-64=$out/x86-64.counts,$out/x86-64.frames"
 }
 if [ "$*" = --powerpc ]; then

@@ -12,7 +12,8 @@
 #   build-web      the core and the page as wasm (emscripten), tested under node
 #   build-ppc      32-bit big-endian PowerPC against SYSROOT (scripts/ppc-sysroot.sh)
 #   build-ppc-core 32-bit big-endian PowerPC without a sysroot: the portable core, its tests
-#                  and the benchmark counted under qemu (scripts/bench.sh --powerpc)
+#                  (the full run held to build/'s) and the benchmark counted under qemu
+#                  (scripts/bench.sh --powerpc)
 #   build-release-ppc  the release's PowerPC program (only the demo) against SYSROOT
 # The build type is RelWithDebInfo except for the page (Release).
 set -euo pipefail
@@ -46,7 +47,8 @@ case $folder in
       -DVESKARRA_FULL_RUN_DIR="$PWD/build/full_run" -DVESKARRA_PPC_SYSROOT="$2" \
       -DVESKARRA_NATIVE_BUILD="$PWD/build" ;;
   build-ppc-core)
-    cmake -S . -B build-ppc-core "${native[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake ;;
+    cmake -S . -B build-ppc-core "${native[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
+      -DVESKARRA_FULL_RUN_DIR="$PWD/build/full_run" -DVESKARRA_NATIVE_BUILD="$PWD/build" ;;
   build-release-ppc)
     [ -n "${2:-}" ] || { echo "usage: scripts/configure.sh build-release-ppc SYSROOT" >&2; exit 2; }
     cmake -S . -B build-release-ppc "${native[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs PowerPC code of the project on this x86 machine under qemu-ppc: the one way every
 # script and test starts a PowerPC program.
-#   scripts/ppc-run.sh [--root DIR] PACKAGE_DIR [ARGS...]
+#   scripts/ppc-run.sh [--root DIR] [--cpu MODEL] PACKAGE_DIR [ARGS...]
 #       an unpacked package: PACKAGE_DIR/veskarra, started from PACKAGE_DIR (where its
 #       data/ is) with ARGS
-#   scripts/ppc-run.sh [--root DIR] PROGRAM [ARGS...]
+#   scripts/ppc-run.sh [--root DIR] [--cpu MODEL] PROGRAM [ARGS...]
 #       a PowerPC program file (a build's veskarra, forge or test), started from the current
 #       folder with ARGS
+# --cpu (or qemu's own spelling, -cpu) names the processor qemu emulates (750 for a G3,
+# 7450 for a G4); qemu's default is a G3.
 # The program runs on the root DIR, by default the sysroot's root/, which
 # scripts/ppc-sysroot.sh builds once (later runs find it cached): the C and C++ libraries
 # of the cross compiler, and libX11, libxcb, libXext, libXau and alsa-lib built for
@@ -29,14 +31,21 @@
 set -euo pipefail
 scripts=$(cd "$(dirname "$0")" && pwd)
 source "$scripts/ppc-cache.sh"
-usage() { echo "usage: scripts/ppc-run.sh [--root DIR] PACKAGE_DIR|PROGRAM [ARGS...]" >&2; exit 2; }
+usage() {
+  echo "usage: scripts/ppc-run.sh [--root DIR] [--cpu MODEL] PACKAGE_DIR|PROGRAM [ARGS...]" >&2
+  exit 2
+}
 
 root=
-if [ "${1:-}" = --root ]; then
-  [ $# -ge 2 ] || usage
-  root=$2
+cpu=()
+while [ $# -ge 2 ]; do
+  case $1 in
+    --root) root=$2 ;;
+    --cpu | -cpu) cpu=(-cpu "$2") ;;
+    *) break ;;
+  esac
   shift 2
-fi
+done
 [ $# -ge 1 ] || usage
 target=$1
 shift
@@ -68,4 +77,4 @@ while IFS= read -r name; do
 done < <(compgen -e)
 qemu=$(command -v qemu-ppc) || { echo "ppc-run: qemu-ppc is not installed" >&2; exit 2; }
 cd -- "$folder"
-exec env -i "${keep[@]}" "$qemu" -L "$root" -E "LD_PRELOAD=$fpscr" "$program" "$@"
+exec env -i "${keep[@]}" "$qemu" "${cpu[@]}" -L "$root" -E "LD_PRELOAD=$fpscr" "$program" "$@"

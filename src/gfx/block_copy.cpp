@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gfx/altivec.h"
+
 #ifdef VESKARRA_BLOCK_COPY_LOOPS
 
 namespace {
@@ -16,6 +18,12 @@ typedef uint32_t __attribute__((may_alias)) word;
 
 // Below this, the loops' set-up is not worth it.
 constexpr size_t large_block = 64;
+
+#ifdef VESKARRA_ALTIVEC
+// Asked once before main (a copy made before that takes the plain loops): the parallax
+// scene copies 1200 short bands a frame.
+const bool vectors = have_altivec();
+#endif
 
 void copy_doublewords(doubleword* d, const doubleword* s, size_t count)
 {
@@ -66,9 +74,23 @@ void copy_block(void* dst, const void* src, size_t bytes)
 {
     uint8_t* d = static_cast<uint8_t*>(dst);
     const uint8_t* s = static_cast<const uint8_t*>(src);
+    if (bytes < large_block) {
+        std::memcpy(d, s, bytes);
+        return;
+    }
+#ifdef VESKARRA_ALTIVEC
+    // With AltiVec, blocks that start on 16 bytes go sixteen bytes a load and a store,
+    // up to their last 64; the rest is still on 16 bytes and takes the doublewords.
+    if ((reinterpret_cast<uintptr_t>(d) | reinterpret_cast<uintptr_t>(s)) % 16 == 0 && vectors) {
+        const size_t done = copy_block_altivec(d, s, bytes);
+        d += done;
+        s += done;
+        bytes -= done;
+    }
+#endif
     const uintptr_t d_place = reinterpret_cast<uintptr_t>(d) % 8;
     const uintptr_t s_place = reinterpret_cast<uintptr_t>(s) % 8;
-    if (bytes < large_block || d_place % 4 != s_place % 4) {
+    if (d_place % 4 != s_place % 4) {
         std::memcpy(d, s, bytes);
         return;
     }

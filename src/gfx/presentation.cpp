@@ -4,12 +4,19 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gfx/altivec.h"
 #include "gfx/frame.h"
 
 void swap_pixel_bytes(uint32_t* frame, uint32_t rmask)
 {
     if (rmask == 0x00FF0000u)
         return;
+#ifdef VESKARRA_ALTIVEC
+    if (reinterpret_cast<uintptr_t>(frame) % 16 == 0 && have_altivec()) {
+        reverse_words_altivec(frame, frame_words);
+        return;
+    }
+#endif
     // Two words a step: reversing all eight bytes also exchanges the two words, and the
     // rotation by 32 bits puts them back, each reversed in place, on either byte order.
     uint8_t* bytes = reinterpret_cast<uint8_t*>(frame);
@@ -87,6 +94,16 @@ void scale_2x(const uint32_t* frame, uint8_t* screen_pixels, int pitch_bytes)
         scale_2x_unaligned(frame, screen_pixels, pitch_bytes);
         return;
     }
+#ifdef VESKARRA_ALTIVEC
+    if ((reinterpret_cast<uintptr_t>(frame) | reinterpret_cast<uintptr_t>(screen_pixels) |
+         uintptr_t(pitch_bytes)) %
+                16 ==
+            0 &&
+        have_altivec()) {
+        scale_2x_altivec(frame, screen_pixels, pitch_bytes);
+        return;
+    }
+#endif
     for (int y = 0; y < frame_height; ++y) {
         screen_word* upper =
             reinterpret_cast<screen_word*>(screen_pixels + size_t(2 * y) * size_t(pitch_bytes));

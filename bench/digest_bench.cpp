@@ -3,6 +3,7 @@
 
 #include "bench_common.h"
 #include "demo/whole_run.h"
+#include "run_digests.h"
 
 // Digests of everything the demo outputs over a whole run at `fps` (whole_run): every work
 // frame after overlays and grain, the screen of every tenth frame after a byte swap and
@@ -18,10 +19,6 @@ int bench_digest(int fps)
         std::fprintf(stderr, "veskarra-bench: the demo did not start or did not end\n");
         return 1;
     }
-    std::printf("%llu frames at %d fps: work frames %016llx, screens %016llx\n"
-                "%llu sound buffers: %016llx\n",
-                (unsigned long long)r.frames, fps, (unsigned long long)r.work_frames.value,
-                (unsigned long long)r.screens.value, (unsigned long long)r.buffers,
-                (unsigned long long)r.sound.value);
+    print_run_digests(r, fps);
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "demo/whole_run.h"
 #include "gfx/presentation.h"
 #include "player/position_clock.h"
+#include "run_digests.h"
 
 // The markers: empty functions the plugin knows by name. noipa keeps every call and keeps
 // the four from being folded into one.
@@ -141,11 +142,6 @@ int main(int argc, char** argv)
                      ended ? "cannot write the frame lines" : "the demo did not end");
         return 1;
     }
-    const whole_run_result& r = run.result;
-    std::printf("%llu frames at %d fps: work frames %016llx, screens %016llx\n"
-                "%llu sound buffers: %016llx\n",
-                (unsigned long long)r.frames, fps, (unsigned long long)r.work_frames.value,
-                (unsigned long long)r.screens.value, (unsigned long long)r.buffers,
-                (unsigned long long)r.sound.value);
+    print_run_digests(run.result, fps);
     return 0;
 }

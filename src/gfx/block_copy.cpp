@@ -25,11 +25,12 @@ constexpr size_t large_block = 64;
 const bool vectors = have_altivec();
 #endif
 
-void copy_doublewords(doubleword* d, const doubleword* s, size_t count)
+// `count` units (doublewords or words) eight a step: all eight loaded, then stored.
+template <typename unit> void copy_units(unit* d, const unit* s, size_t count)
 {
     for (; count >= 8; count -= 8, d += 8, s += 8) {
-        const double a = s[0], b = s[1], c = s[2], e = s[3];
-        const double f = s[4], g = s[5], h = s[6], k = s[7];
+        const unit a = s[0], b = s[1], c = s[2], e = s[3];
+        const unit f = s[4], g = s[5], h = s[6], k = s[7];
         d[0] = a;
         d[1] = b;
         d[2] = c;
@@ -48,24 +49,6 @@ void copy_bytes(uint8_t* d, const uint8_t* s, size_t count)
 {
     if (count != 0)
         std::memcpy(d, s, count);
-}
-
-void copy_words(word* d, const word* s, size_t count)
-{
-    for (; count >= 8; count -= 8, d += 8, s += 8) {
-        const uint32_t a = s[0], b = s[1], c = s[2], e = s[3];
-        const uint32_t f = s[4], g = s[5], h = s[6], k = s[7];
-        d[0] = a;
-        d[1] = b;
-        d[2] = c;
-        d[3] = e;
-        d[4] = f;
-        d[5] = g;
-        d[6] = h;
-        d[7] = k;
-    }
-    for (; count > 0; --count)
-        *d++ = *s++;
 }
 
 }   // namespace
@@ -108,12 +91,12 @@ void copy_block(void* dst, const void* src, size_t bytes)
             s += 4;
             bytes -= 4;
         }
-        copy_doublewords(reinterpret_cast<doubleword*>(d), reinterpret_cast<const doubleword*>(s),
-                         bytes / 8);
+        copy_units(reinterpret_cast<doubleword*>(d), reinterpret_cast<const doubleword*>(s),
+                   bytes / 8);
         copy_bytes(d + (bytes & ~size_t(7)), s + (bytes & ~size_t(7)), bytes % 8);
         return;
     }
-    copy_words(reinterpret_cast<word*>(d), reinterpret_cast<const word*>(s), bytes / 4);
+    copy_units(reinterpret_cast<word*>(d), reinterpret_cast<const word*>(s), bytes / 4);
     copy_bytes(d + (bytes & ~size_t(3)), s + (bytes & ~size_t(3)), bytes % 4);
 }
 

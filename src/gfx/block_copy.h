@@ -9,7 +9,8 @@
 // overlap: the same as memcpy. On 32-bit PowerPC with floating-point registers, blocks
 // whose ends share their place in a doubleword go eight bytes a load and a store through
 // those registers, other blocks of words a word at a time, eight per step: there the C
-// library's memcpy takes about four instructions a word. Elsewhere it is memcpy.
+// library's memcpy takes about four instructions a word. On a G4, blocks on 16 bytes go
+// sixteen at a time through AltiVec (gfx/altivec.h). Elsewhere it is memcpy.
 #if defined(__powerpc__) && !defined(__powerpc64__) && !defined(__NO_FPRS__)
 #define VESKARRA_BLOCK_COPY_LOOPS 1
 void copy_block(void* dst, const void* src, size_t bytes);

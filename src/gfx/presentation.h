@@ -1,4 +1,6 @@
-// Presentation: the work frame converted to the screen's byte order and doubled 2x2.
+// Presentation: the work frame converted to the screen's byte order and doubled 2x2. On a
+// G4 both take their AltiVec forms where the frame and the screen lie on 16 bytes
+// (gfx/altivec.h); the words written are the same on every processor.
 #pragma once
 #include <cstdint>
 

@@ -16,18 +16,17 @@ veskarra_cache_dir() {
 # WORK and STAGING removed so that the cache is as it was, when:
 #   - this script is stopped by SIGINT, SIGTERM or SIGHUP (Ctrl-C, timeout, a closed
 #     terminal), its own or its caller's process group's;
-#   - this script or its caller ends in any other way, SIGKILL included: a watcher in a
-#     session of its own sees it gone.
+#   - this script or its caller ends in any other way, SIGKILL of their process group
+#     included: a watcher sees them gone. The build starts its watcher itself, in a session
+#     of the watcher's own, before anything else, so no signal to the caller's process
+#     group can fall between the two.
 guarded_build() {
   local work=$1 staging=$2 caller=$PPID status=0
   shift 2
-  setsid "$@" < /dev/null &
-  build_pid=$!
-  build_paths=("$work" "$staging")
-  # The watcher: while the build runs, once a second, that this script and its caller are
-  # still there. Its output goes nowhere, so a caller reading this script's output does not
-  # wait for it.
-  setsid bash -c '
+  # The watcher: while the build's process group is there, once a second, that this
+  # script and its caller still are. Its output goes nowhere, so that nobody reading this
+  # script's output waits for it.
+  local watcher='
     alive() { local state; state=$(ps -o stat= -p "$1") && [ "${state:0:1}" != Z ]; }
     while kill -0 -- "-$3" 2> /dev/null; do
       if ! alive "$1" || ! alive "$2"; then
@@ -38,7 +37,17 @@ guarded_build() {
         exit 0
       fi
       sleep 1
-    done' watcher "$caller" "$$" "$build_pid" "$work" "$staging" < /dev/null > /dev/null 2>&1 &
+    done'
+  # The build's first process starts the watcher, then becomes the build ($$ is its
+  # process group).
+  local starter='
+    setsid bash -c "$1" watcher "$2" "$3" "$$" "$4" "$5" < /dev/null > /dev/null 2>&1 &
+    shift 5
+    exec "$@"'
+  setsid bash -c "$starter" starter "$watcher" "$caller" "$$" "$work" "$staging" "$@" \
+    < /dev/null &
+  build_pid=$!
+  build_paths=("$work" "$staging")
   trap 'stop_build 130' INT
   trap 'stop_build 143' TERM
   trap 'stop_build 129' HUP

@@ -25,8 +25,9 @@
 #
 # The guest's clock follows the instructions it runs, not the host's (qemu's -icount with
 # sleep off): the sound is never late and screens and keys come at the same guest times on
-# a busy host as on an idle one; the guest runs about as fast as real time on a 2-core
-# machine of 2024, or slower. The guest has no network; nothing leaves this machine.
+# a busy host as on an idle one, and a guest that waits skips ahead (the whole demo, 108 s
+# of the guest's time, took 98 s on a busy 2-core machine). The guest has no network;
+# nothing leaves this machine.
 set -euo pipefail
 scripts=$(cd "$(dirname "$0")" && pwd)
 source "$scripts/ppc-cache.sh"

@@ -14,6 +14,7 @@
 #   build-ppc-core 32-bit big-endian PowerPC without a sysroot: the portable core, its tests
 #                  (the full run held to build/'s) and the benchmark counted under qemu
 #                  (scripts/bench.sh --powerpc)
+#   build-release-ppc  the release's PowerPC program (only the demo) against SYSROOT
 # The build type is RelWithDebInfo except for the page (Release).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,8 +49,12 @@ case $folder in
   build-ppc-core)
     cmake -S . -B build-ppc-core "${native[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
       -DVESKARRA_FULL_RUN_DIR="$PWD/build/full_run" -DVESKARRA_NATIVE_BUILD="$PWD/build" ;;
+  build-release-ppc)
+    [ -n "${2:-}" ] || { echo "usage: scripts/configure.sh build-release-ppc SYSROOT" >&2; exit 2; }
+    cmake -S . -B build-release-ppc "${native[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
+      -DVESKARRA_DEMO_ONLY=ON -DVESKARRA_PPC_SYSROOT="$2" ;;
   *)
     echo "usage: scripts/configure.sh FOLDER [SYSROOT]   (build build-demo build-release" \
-      "build-asan build-tsan build-fuzz build-web build-ppc build-ppc-core)" >&2
+      "build-asan build-tsan build-fuzz build-web build-ppc build-ppc-core build-release-ppc)" >&2
     exit 2 ;;
 esac > /dev/null

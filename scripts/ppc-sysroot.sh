@@ -7,7 +7,8 @@
 #   root/      what a PowerPC Linux system provides to the program and no more: the cross
 #              compiler's C and C++ libraries and the shared libraries above with their
 #              data (X11's locale and error files, ALSA's configuration), laid out under
-#              /lib and /usr as on the machine. scripts/ppc-run.sh runs programs on it.
+#              /lib and /usr as on the machine, and its own /etc. scripts/ppc-run.sh runs
+#              programs on it under qemu-ppc, scripts/ppc-machine.sh boots it.
 # Everything is configured with the prefix /usr, as a distribution builds it: the root's
 # alsa-lib reads /usr/share/alsa/alsa.conf there, its libX11 /usr/share/X11.
 #
@@ -19,7 +20,8 @@
 # fetched with `apt-get source` (the deb-src entry scripts/ppc-sysroot/deb-src.sources is
 # added when no source index offers them), built in a temporary folder and installed into
 # a staging folder beside the cache entry, which is renamed into place only once complete:
-# an interrupted run leaves no half-built sysroot behind. Needs root only on that first run.
+# an interrupted run leaves no half-built sysroot behind, and a build stops with the script
+# or its caller (scripts/ppc-cache.sh). Needs root only on that first run.
 #
 # The X11 client side is libX11, libxcb, libXext and xtrans built from source. The archive
 # serves no source for the protocol descriptions, so the architecture-independent binary
@@ -29,13 +31,14 @@
 # scripts/ppc-sysroot/xau.c, built here as libXau.so.6, reads it from the authority file as
 # the real library does. libXdmcp is optional and left out.
 #
-# SDL keeps its X11 video driver, its ALSA audio driver, and its dummy video and disk audio
-# drivers. It loads libX11.so.6, libXext.so.6 and libasound.so.2 when it starts, so the
+# SDL keeps its X11 and framebuffer console video drivers, its ALSA audio driver, and its
+# dummy video and disk audio drivers: the program runs in an X session, or without X on
+# the text console (/dev/fb0, and the console's keyboard). It loads libX11.so.6, libXext.so.6 and libasound.so.2 when it starts, so the
 # machine's own libraries and sound setup serve it: ALSA's default device, and through it
 # PulseAudio or PipeWire where the machine routes it there. SDL's direct PulseAudio driver
 # is left out: its client library and the dozen libraries under it would have to be built
 # here for the configure step and the tests alone, for a path that ALSA's default already
-# leads to. OSS and the framebuffer console are left out too. One change is made to SDL
+# leads to. OSS is left out too. One change is made to SDL
 # (scripts/ppc-sysroot/sdl-shm.patch): it uses MIT-SHM only when the X server keeps images
 # in this machine's byte order. SDL hands shared images to the server unconverted, so a
 # big-endian program on a little-endian server (qemu-ppc on an x86 display) would show red
@@ -43,7 +46,9 @@
 # shares its byte order and keeps MIT-SHM. All progress goes to standard error; standard
 # output is the path.
 set -euo pipefail
-recipe_dir=$(cd "$(dirname "$0")/ppc-sysroot" && pwd)
+scripts=$(cd "$(dirname "$0")" && pwd)
+recipe_dir=$scripts/ppc-sysroot
+source "$scripts/ppc-cache.sh"
 
 zlib_version=1:1.2.13.dfsg-1
 png_version=1.6.39-2+deb12u5
@@ -58,18 +63,13 @@ xcbproto_version=1.15.2-1     # xcb-proto and python3-xcbgen
 xau_version=1:1.0.9-1         # libxau-dev, for its header only
 versions="$zlib_version $png_version $sdl_version $x11_version $xcb_version $xext_version"
 versions+=" $xtrans_version $alsa_version $proto_version $xcbproto_version $xau_version"
-# The recipe: this script without its comments, and the files beside it.
-recipe=$( (echo "$versions"; grep -v -e '^ *#' -e '^ *$' "$0"; cat "$recipe_dir"/*) |
-         sha1sum | cut -c1-10)
+# The recipe: this script without its comments, and the files under scripts/ppc-sysroot/,
+# by name and content.
+recipe=$( (echo "$versions"; grep -v -e '^ *#' -e '^ *$' "$0"
+           cd "$recipe_dir" && find . -type f | LC_ALL=C sort | while read -r f; do
+             echo "$f"; cat "$f"; done) | sha1sum | cut -c1-10)
 key="sdl-${sdl_version}_x11-${x11_version#*:}_$recipe"
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/veskarra
-sysroot=$cache/ppc-sysroot-$key
 host=powerpc-linux-gnu
-
-if [ -f "$sysroot/.complete" ]; then
-  echo "$sysroot"
-  exit 0
-fi
 
 say() { echo "ppc-sysroot: $*" >&2; }
 jobs=$(nproc)
@@ -99,13 +99,15 @@ ensure_sources() {
   apt-get update -q >&2
 }
 
-mkdir -p "$cache"
-work=$(mktemp -d)
-staging=$(mktemp -d "$cache/.ppc-sysroot-staging.XXXXXX")
-chmod 755 "$staging"
-cleanup() { rm -rf "$work" "$staging"; }
-trap cleanup EXIT
-started=$(date +%s)
+# Unless the sysroot is cached, this script runs itself again as the build, in a session
+# of its own (cached_build, scripts/ppc-cache.sh): `ppc-sysroot.sh --build-into STAGING
+# WORK` fetches the sources into WORK and builds into STAGING.
+if [ "${1:-}" != --build-into ]; then
+  cached_build ppc-sysroot "$key" .complete . "$0"
+  exit 0
+fi
+staging=$2
+work=$3
 
 ensure_sources
 say "fetching the sources into $work"
@@ -213,7 +215,7 @@ build libsdl1.2 "patch -p1 < '$recipe_dir/sdl-shm.patch' &&
                    --with-alsa-prefix='$dest$prefix/lib' --with-alsa-inc-prefix='$dest$prefix/include' \
                    --disable-dga --disable-video-dga --disable-video-x11-dgamouse \
                    --disable-video-x11-xrandr \
-                   --disable-video-fbcon --disable-video-directfb --disable-video-ps2gs \
+                   --enable-video-fbcon --disable-video-directfb --disable-video-ps2gs \
                    --disable-video-ps3 --disable-video-ggi --disable-video-svga \
                    --disable-video-vgl --disable-video-wscons --disable-video-aalib \
                    --disable-video-caca --disable-video-qtopia --disable-video-picogui \
@@ -233,8 +235,8 @@ for name in zlib libpng1.6 libsdl1.2; do
   cp "$dir/debian/copyright" "$dest$prefix/share/doc/$name/copyright"
 done
 
-# The root for qemu-ppc: the cross compiler's C and C++ run-time libraries, and the shared
-# libraries above with their data, nothing else.
+# The root: the cross compiler's C and C++ run-time libraries, and the shared libraries
+# above with their data, nothing else.
 root=$dest/root
 mkdir -p "$root/lib" "$root/usr/lib" "$root/usr/share"
 cp -a /usr/$host/lib/*.so.* "$root/lib/"
@@ -242,12 +244,17 @@ for lib in libX11 libX11-xcb libxcb libXext libXau libasound; do
   cp -a "$dest$prefix/lib/$lib".so.* "$root/usr/lib/"
 done
 cp -a "$dest$prefix/share/alsa" "$dest$prefix/share/X11" "$root/usr/share/"
+# And the system's own configuration, as a PowerPC system without sound setup of its own
+# has it. qemu-ppc looks a path up in the root first and, where the root has nothing, on
+# this machine: so every configuration file and folder the C library and alsa-lib read is
+# here, empty where the system has nothing to say, or this machine's x86 configuration
+# (its PulseAudio hooks, its loader cache) would show through. (qemu 7.2 does not move the
+# path of statx, which the C library's stat calls, into the root: alsa-lib's check of a
+# configuration path sees this machine's, and finding none here skips it. What it reads,
+# it opens, and that comes from the root.)
+mkdir -p "$root/etc/alsa/conf.d" "$root/usr/etc/alsa/conf.d" "$root/var/lib/alsa/conf.d"
+cp "$recipe_dir/etc/"* "$root/etc/"
+: > "$root/etc/ld.so.cache"     # no cache: the loader searches /lib and /usr/lib
+: > "$root/etc/ld.so.preload"
 
 touch "$dest/.complete"
-# Another run may have finished first; its sysroot is as good as this one.
-if ! mv -T "$dest" "$sysroot" 2>/dev/null; then
-  [ -f "$sysroot/.complete" ] || { say "cannot move the sysroot into $sysroot"; exit 1; }
-fi
-staging=   # moved: nothing left to clean
-say "sysroot ready in $(( $(date +%s) - started )) s"
-echo "$sysroot"

@@ -15,8 +15,8 @@
 #   SHA256SUMS                      over all of the above
 # Usage: scripts/release.sh [--allow-dirty]
 #   --allow-dirty  go on when the work tree has changes that HEAD (the source archive) lacks
-# Only these files in dist/ are written (replaced when they exist); the build goes to
-# build-release/.
+# Only these files in dist/ are written (replaced when they exist); the builds go to
+# build-release/ and build-release-ppc/, each configured by scripts/configure.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 allow_dirty=0
@@ -100,8 +100,7 @@ echo "bundled: ${bundled[*]}"
 # The PowerPC program: cross-built against the sysroot (scripts/ppc-sysroot.sh, built once
 # and cached), stripped.
 sysroot=$(scripts/ppc-sysroot.sh)
-cmake -S . -B build-release-ppc -DCMAKE_TOOLCHAIN_FILE=cmake/powerpc-linux-gnu.cmake \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVESKARRA_DEMO_ONLY=ON -DVESKARRA_PPC_SYSROOT="$sysroot" > /dev/null
+scripts/configure.sh build-release-ppc "$sysroot"
 cmake --build build-release-ppc -j"$jobs" --target veskarra > /dev/null
 ppc_package=$stage/$name-powerpc
 mkdir -p "$ppc_package/licenses"

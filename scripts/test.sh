@@ -7,8 +7,8 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer, and each libFuzzer target for a
 # bounded time (FUZZ_SECONDS, 20 by default; fuzz/README.md has the longer runs), and the
 # fast-forward against the audio thread with ThreadSanitizer; then the release package
-# made by scripts/release.sh, unpacked and started as a stranger would; last, that every
-# C++ file is in the house style.
+# made by scripts/release.sh, unpacked and started as a stranger would, and its PowerPC
+# package on an emulated Power Mac; last, that every C++ file is in the house style.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 suites="native powerpc web sanitize fuzz tsan release format"
@@ -39,12 +39,30 @@ build_and_test() {
 
 # The PowerPC sysroot takes minutes on a new machine, much of them in configure scripts that
 # keep one core busy: it is built beside the native suite, and the powerpc suite waits for it.
+# So is the emulated Power Mac's kernel, which the release suite waits for. Both stop with
+# this script (scripts/ppc-cache.sh).
 test_tmp=$(mktemp -d) || exit 1
 trap 'rm -rf "$test_tmp"' EXIT
-if wanted powerpc; then
+if wanted powerpc || wanted release; then
   scripts/ppc-sysroot.sh > "$test_tmp/sysroot" 2> "$test_tmp/sysroot.log" &
   sysroot_job=$!
 fi
+if wanted release; then
+  nice scripts/ppc-kernel.sh > "$test_tmp/kernel" 2> "$test_tmp/kernel.log" &
+  kernel_job=$!
+fi
+# background_result NAME JOB: waits for a background build (once), shows its log once, and
+# returns its status.
+declare -A background_status
+background_result() {
+  if [ -z "${background_status[$1]:-}" ]; then
+    local status=0
+    wait "$2" || status=$?
+    background_status[$1]=$status
+    cat "$test_tmp/$1.log"
+  fi
+  return "${background_status[$1]}"
+}
 
 native() { build_and_test build; }
 powerpc() {
@@ -52,10 +70,8 @@ powerpc() {
   # decoded pictures and offline audio the whole program's runs under qemu-ppc are held
   # to. SDL, libpng and zlib, the X11 and ALSA libraries and the root the programs run on
   # under qemu come from the cached sysroot (built once, in minutes).
-  local sysroot status=0
-  wait "$sysroot_job" || status=$?
-  cat "$test_tmp/sysroot.log"
-  [ "$status" -eq 0 ] || return 1
+  local sysroot
+  background_result sysroot "$sysroot_job" || return 1
   sysroot=$(cat "$test_tmp/sysroot") &&
     build_and_test build-ppc "$sysroot"
 }
@@ -143,11 +159,21 @@ tsan() {
 }
 
 # The release: scripts/release.sh, then the package unpacked and started as a stranger would,
-# and both Linux packages on the machine's display and sound libraries (PowerPC under qemu).
+# both Linux packages on the machine's display and sound libraries (PowerPC under qemu), and
+# the PowerPC package on the emulated Power Mac. The Power Mac's runs take their own core
+# for about two minutes and keep their own clock: they go on beside the other two tests,
+# and their report follows theirs.
 release() {
-  scripts/release.sh --allow-dirty &&
-    bash tests/release/release_test.sh "$PWD" build-release/tools/capture/veskarra-capture &&
-    bash tests/release/machine_stack_test.sh "$PWD" build-release/tools/capture/veskarra-capture
+  local capture=build-release/tools/capture/veskarra-capture mac status=0
+  background_result sysroot "$sysroot_job" && background_result kernel "$kernel_job" &&
+    scripts/release.sh --allow-dirty || return 1
+  bash tests/powerpc/power_mac_test.sh "$PWD" "$capture" > "$test_tmp/power_mac.log" 2>&1 &
+  mac=$!
+  bash tests/release/release_test.sh "$PWD" "$capture" &&
+    bash tests/release/machine_stack_test.sh "$PWD" "$capture" || status=1
+  wait "$mac" || status=1
+  cat "$test_tmp/power_mac.log"
+  return "$status"
 }
 
 # The house style: every C++ source as clang-format writes it with .clang-format. The

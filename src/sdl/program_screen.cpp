@@ -9,6 +9,7 @@
 
 #include "demo/demo_data.h"
 #include "gfx/presentation.h"
+#include "sdl/display_check.h"
 #include "sdl/full_screen_window.h"
 
 namespace {
@@ -67,10 +68,20 @@ SDL_Surface* open_screen(uint32_t flags)
     // A full screen larger than 640x480 is filled by scaling the screen up; each pixel is
     // drawn as a sharp block, as on a screen of the demo's own size, never smoothed.
     setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+    // On the text console (the classic SDL 1.2's framebuffer driver) the demo needs no
+    // mouse, and keeps the framebuffer in the mode it is in: a larger one shows the screen
+    // in the middle, and one that cannot show it is refused (framebuffer_problem) rather
+    // than switched.
+    setenv("SDL_NOMOUSE", "1", 0);
+    setenv("SDL_FB_BROKEN_MODES", "1", 0);
     // Audio and the timer are started on their own (sdl_host.cpp), so that a missing sound
     // device does not keep the demo from starting.
     if (start_video_quietly() < 0)
         return nullptr;
+    if (const char* problem = framebuffer_problem()) {
+        SDL_SetError("%s", problem);
+        return nullptr;
+    }
     // The display's size before the mode is set: afterwards SDL reports the screen's.
     const SDL_VideoInfo* display = SDL_GetVideoInfo();
     const int display_w = display ? display->current_w : 0;

@@ -8,8 +8,8 @@
 
 #include "sdl/sdl_host.h"
 
-#include "audio/audio_format.h"
 #include "audio/audio_device.h"
+#include "audio/audio_format.h"
 #include "player/player_control.h"
 #include "sys/host.h"
 
@@ -18,9 +18,12 @@ namespace {
 // libasound prints every failed step of opening a device on standard error, eight lines
 // when there is no sound card, through an error handler that a program may replace. SDL
 // says why the open failed in its own error text, which the demo prints in one line, so
-// while SDL opens the device the handler drops those lines. The default handler is back
-// as soon as the open returns: errors while the music plays are printed as usual. Nothing
-// is done when SDL has not loaded libasound.
+// while SDL starts its audio and opens the device the handler drops those lines. The
+// classic SDL 1.2 tries the device already when its audio starts, and unloads libasound
+// again when that fails, which would take the handler with it: so the demo holds the
+// library loaded itself for that time. The default handler is back as soon as the device
+// is open: errors while the music plays are printed as usual. Nothing is done where
+// libasound is not installed.
 using alsa_error_handler = void (*)(const char* file, int line, const char* function, int err,
                                     const char* format, ...);
 using alsa_set_error_handler = int (*)(alsa_error_handler handler);
@@ -35,7 +38,7 @@ struct alsa_quiet {
 alsa_quiet quiet_alsa_messages()
 {
     alsa_quiet quiet;
-    quiet.library = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    quiet.library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
     if (!quiet.library)
         return quiet;
     quiet.set_handler =
@@ -74,10 +77,7 @@ int sdl_open_audio(int rate, int frames, uint16_t format, host_audio_callback ca
     desired.samples = Uint16(frames);
     desired.callback = callback;
     desired.userdata = nullptr;
-    alsa_quiet quiet = quiet_alsa_messages();
-    const int opened = SDL_OpenAudio(&desired, &obtained);
-    restore_alsa_messages(quiet);
-    if (opened < 0)
+    if (SDL_OpenAudio(&desired, &obtained) < 0)
         return 0;
     *granted_frames = obtained.samples;
     return 1;
@@ -96,7 +96,11 @@ void sdl_start_timer(uint32_t interval_ms, host_timer_callback callback)
 
 const char* open_music()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && player_open(output_rate, device_buffer_frames))
+    alsa_quiet quiet = quiet_alsa_messages();
+    const bool opened =
+        SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && player_open(output_rate, device_buffer_frames);
+    restore_alsa_messages(quiet);
+    if (opened)
         return nullptr;
     static char reason[256];
     std::snprintf(reason, sizeof reason, "%s", SDL_GetError());

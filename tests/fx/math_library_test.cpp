@@ -1,5 +1,6 @@
 // The C library's double sine and cosine run on every test machine (on powerpc under
-// qemu-user through the handler in tests/support/powerpc_fpscr.cpp).
+// qemu-user through the handler that scripts/ppc-run.sh preloads,
+// tests/support/powerpc_fpscr.cpp).
 #include <gtest/gtest.h>
 
 #include <cfenv>

@@ -12,7 +12,10 @@ spoils only its own piece), its second the one most of the other rows agree on; 
 is held to the better of the two, and every pixel must be the x86 pixel except where the
 grain of either frame fell (at most one darkened column, some dots and a speck each). A
 screen whose bytes are in the wrong order (two channels swapped, words reversed, alpha
-shown as a colour) has almost no piece of a row equal to an x86 one and fails."""
+shown as a colour) has almost no piece of a row equal to an x86 one and fails.
+The tear between two frames may also fall inside a doubled row, between its two screen
+rows or within one of them: one such pair of screen rows is allowed, and the work row is
+read from the one of the two that is whole."""
 import sys
 from collections import Counter
 
@@ -30,13 +33,19 @@ def work_frame(path, check_blocks):
         sys.exit("%s is not a 640x480 RGB screenshot" % path)
     px = [shot[k:k + 3] for k in range(0, len(shot), 3)]
     rows = []
+    torn = None
     for y in range(H):
         top, bottom = px[2 * y * 640:(2 * y + 1) * 640], px[(2 * y + 1) * 640:(2 * y + 2) * 640]
         row = top[0::2]
         if check_blocks and (top[1::2] != row or bottom[0::2] != row or bottom[1::2] != row):
-            x = next(x for x in range(W)
-                     if not top[2 * x] == top[2 * x + 1] == bottom[2 * x] == bottom[2 * x + 1])
-            sys.exit("%s: the 2x2 block at %d,%d is not one colour" % (path, 2 * x, 2 * y))
+            whole = [r for r in (top, bottom) if r[0::2] == r[1::2]]
+            if torn is None and whole:
+                torn = y   # the tear: the work row from the screen row that is whole
+                row = whole[0][0::2]
+            else:
+                x = next(x for x in range(W)
+                         if not top[2 * x] == top[2 * x + 1] == bottom[2 * x] == bottom[2 * x + 1])
+                sys.exit("%s: the 2x2 block at %d,%d is not one colour" % (path, 2 * x, 2 * y))
         rows.append(row)
     return rows
 

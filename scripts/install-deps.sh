@@ -13,7 +13,7 @@ packages=(g++ cmake make pkg-config libsdl1.2-compat-dev libpng-dev libx11-dev)
 if [ "${1:-all}" = all ]; then
   packages+=(googletest libgtest-dev libbenchmark-dev python3)   # unit tests, benchmarks
   packages+=(xvfb xauth xdotool imagemagick openbox x11-utils libxfixes-dev strace procps iproute2)   # the program under X
-  packages+=(g++-powerpc-linux-gnu qemu-user)   # PowerPC
+  packages+=(g++-powerpc-linux-gnu qemu-user xz-utils)   # PowerPC; xz for qemu's source (bench)
   # The emulated Power Mac: qemu's system emulator (seabios brings its VGA ROM) and the
   # kernel's source and build tools.
   packages+=(qemu-system-ppc seabios linux-source-6.1 flex bison bc)

@@ -31,5 +31,5 @@ int sdl_audio_register(int rate, int frames, host_audio_callback callback);
 // Opens the device paused, in the mixer's sample format, `callback` called for every
 // buffer; 1 when it is open, with the granted buffer length in device_frames.
 int sdl_audio_open(int rate, int frames, host_audio_callback callback);
-extern int device_frames;   // frames a buffer, as the device granted; 0 until it is open
+extern int device_frames;       // frames a buffer, as the device granted; 0 until it is open
 void sdl_audio_reset_state();   // device_frames back to 0

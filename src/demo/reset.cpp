@@ -1,8 +1,8 @@
 // One call that restores the start values of every module, for tests and repeated runs.
 #include "demo/reset.h"
 
-#include "audio/mixer.h"
 #include "audio/audio_device.h"
+#include "audio/mixer.h"
 #include "base/random.h"
 #include "demo/overlay.h"
 #include "demo/timeline.h"

@@ -4,9 +4,9 @@
 // Owns: player_mode, samples_to_tick, module_loaded.
 #include "player/player_control.h"
 
+#include "audio/audio_device.h"
 #include "audio/audio_format.h"
 #include "audio/mixer.h"
-#include "audio/audio_device.h"
 #include "player/module_loader.h"
 #include "player/position_clock.h"
 #include "player/replayer.h"

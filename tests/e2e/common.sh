@@ -31,14 +31,16 @@ wait_for() {
 }
 
 # Starts Xvfb on a free display with a screen of $1 (800x600x24 by default) and exports
-# DISPLAY (once: later calls keep that display until stop_display). -noreset: by default
-# the server resets whenever its last client leaves, and a program connecting during the
+# DISPLAY (once: later calls keep that display until stop_display). With $2, an authority
+# file, the server lets in only the clients that hold its cookie. -noreset: by default the
+# server resets whenever its last client leaves, and a program connecting during the
 # reset (the demo while xdotool polls for its window) is refused.
 start_xvfb() {
   [ -n "$xvfb_pid" ] && return 0
-  local fd_file=$scratch/display
+  local fd_file=$scratch/display auth=()
+  [ -n "${2:-}" ] && auth=(-auth "$2")
   rm -f "$fd_file"
-  Xvfb -displayfd 3 -screen 0 "${1:-800x600x24}" -nolisten tcp -noreset 3>"$fd_file" 2>"$scratch/xvfb.log" &
+  Xvfb -displayfd 3 "${auth[@]}" -screen 0 "${1:-800x600x24}" -nolisten tcp -noreset 3>"$fd_file" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
   wait_for 10 test -s "$fd_file" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
   export DISPLAY=:$(cat "$fd_file")
@@ -100,6 +102,27 @@ wait_exit() {
 # Writes window $1 (an id, or root for the whole display) to $2 as raw 8-bit RGB, row
 # after row.
 screenshot() { /usr/bin/import -window "$1" -depth 8 "rgb:$2" || fail "no screenshot of window $1"; }
+
+# matching_shot WINDOW REFERENCE SHOWN_NS SECONDS: from SECONDS after SHOWN_NS (date +%s%N,
+# when the window appeared), shots of WINDOW a quarter second apart for up to three
+# seconds, until one has REFERENCE's colours and places (tests/powerpc/compare_screens.py,
+# which a byte-order fault fails in every shot alike). A shot may catch a frame half drawn,
+# and on a busy machine an emulated program may still be starting its music when the first
+# is due. Sets matched to the shot's number; fails when none matches.
+matching_shot() {
+  local window=$1 reference=$2 shown=$3 seconds=$4 shot
+  sleep "$(python3 -c "print(max(0, $seconds - ($(date +%s%N) - $shown) / 1e9))")"
+  matched=
+  for shot in $(seq 12); do
+    screenshot "$window" "$scratch/shot.rgb"
+    if python3 "$e2e_dir/../powerpc/compare_screens.py" "$scratch/shot.rgb" "$reference"; then
+      matched=$shot
+      return 0
+    fi
+    sleep 0.25
+  done
+  fail "the screen differs from the one in $reference"
+}
 
 # start_demo NAME SECONDS COMMAND...: runs COMMAND (the demo, with its environment) in the
 # background, its output going to $scratch/out and $scratch/err, and waits up to SECONDS for

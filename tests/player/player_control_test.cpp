@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "audio/mixer.h"
 #include "audio/audio_device.h"
+#include "audio/mixer.h"
 #include "module_builder.h"
 #include "player/module_loader.h"
 #include "player/position_clock.h"

@@ -6,7 +6,6 @@
 # status 0.
 # Usage: x11_window_test.sh VESKARRA_QEMU SOURCE_DIR X86_VESKARRA
 source "$(dirname "$0")/../e2e/common.sh" "$@"
-here=$(realpath "$(dirname "$0")")
 powerpc=$binary
 x86=$(realpath "$3")
 [ -x "$x86" ] || fail "no native veskarra at $3 (build the native tree first)"
@@ -39,21 +38,7 @@ cursor=$("$scratch/cursor_probe") || fail "cannot read the cursor"
 [ "${cursor##* }" -eq 0 ] || fail "the cursor shows over the window: $cursor (before: $before)"
 echo "ok: no cursor over the window ($cursor; $before before the demo)"
 
-# A shot can catch the window while a frame is only partly drawn on the server, and on a
-# busy machine qemu may still be starting the music when the shot is due; shots a quarter
-# second apart for up to three seconds are taken, and one must match. A byte-order fault
-# spoils every shot alike.
-sleep "$(python3 -c "print(max(0, $seconds_in - ($(date +%s%N) - $shown) / 1e9))")"
-matched=
-for shot in $(seq 12); do
-  screenshot "$id" "$scratch/powerpc.rgb"
-  if python3 "$here/compare_screens.py" "$scratch/powerpc.rgb" "$scratch/x86.rgb"; then
-    matched=$shot
-    break
-  fi
-  sleep 0.25
-done
-[ -n "$matched" ] || fail "the powerpc screen differs from the x86 screen"
+matching_shot "$id" "$scratch/x86.rgb" "$shown" "$seconds_in"
 echo "ok: the screen is the x86 program's (shot $matched)"
 escape_demo powerpc 30
 echo "ok: Escape ends with status 0"

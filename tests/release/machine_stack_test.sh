@@ -59,14 +59,17 @@ echo "ok: powerpc package: a 32-bit big-endian PowerPC program; it needs $(echo 
      "and loads $(echo $loaded), all named in the release note"
 
 # x86 runs directly; PowerPC through ppc-run.sh (the root is built if missing).
-run() {   # run ARCH [ARGS...]: starts the package's program in the background, sets pid
-  local arch=$1
-  shift
-  if [ "$arch" = x86_64 ]; then
-    (cd "$x86_package" && exec ./veskarra "$@") > "$scratch/out" 2> "$scratch/err" &
+program() {   # program ARCH: sets cmd, the command that starts the package's program from its folder
+  if [ "$1" = x86_64 ]; then
+    cmd=(env -C "$x86_package" ./veskarra)
   else
-    "$source_dir/scripts/ppc-run.sh" "$ppc_package" "$@" > "$scratch/out" 2> "$scratch/err" &
+    cmd=("$source_dir/scripts/ppc-run.sh" "$ppc_package")
   fi
+}
+run() {   # run ARCH [ARGS...]: starts the package's program in the background, sets pid
+  program "$1"
+  shift
+  "${cmd[@]}" "$@" > "$scratch/out" 2> "$scratch/err" &
   pid=$!
 }
 
@@ -76,11 +79,7 @@ run() {   # run ARCH [ARGS...]: starts the package's program in the background, 
 cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 xauth -q -f "$scratch/server.auth" add :0 . "$cookie" 2> /dev/null ||
   fail "xauth cannot write the server's file"
-Xvfb -displayfd 3 -auth "$scratch/server.auth" -screen 0 800x600x24 -nolisten tcp -noreset \
-  3> "$scratch/display" 2> "$scratch/xvfb.log" &
-xvfb_pid=$!
-wait_for 10 test -s "$scratch/display" || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
-export DISPLAY=:$(cat "$scratch/display")
+start_xvfb 800x600x24 "$scratch/server.auth"
 xauth -q -f "$scratch/client.auth" add "$DISPLAY" . "$cookie" 2> /dev/null
 xauth -q -f "$scratch/wrong.auth" add "$DISPLAY" . "$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')" 2> /dev/null
 XAUTHORITY=$scratch/wrong.auth xdpyinfo > /dev/null 2>&1 && fail "the display lets in a client without its cookie"
@@ -100,41 +99,24 @@ refused() {   # refused ARCH: another cookie keeps the program out
     fail "$1: with another cookie, stderr was: $(cat "$scratch/err")"
   echo "ok: $1: another cookie is refused, status 1; stderr: $(tr '\n' '|' < "$scratch/err")"
 }
-shown() {   # shown ARCH SECONDS: the window opens, sets id
-  SDL_AUDIODRIVER=dummy run "$1" -w
-  id=$(wait_window Veskarra "$2")
-  [ -n "$id" ] || fail "$1: no window named Veskarra; stderr: $(cat "$scratch/err")"
-}
 escape() {   # escape ARCH: Escape ends it with status 0 and nothing printed
-  xdotool key --window "$id" Escape
-  wait_exit "$pid" 60
-  [ "$exit_status" = 0 ] || fail "$1: status after Escape: $exit_status; stderr: $(cat "$scratch/err")"
-  [ ! -s "$scratch/out" ] && [ ! -s "$scratch/err" ] ||
-    fail "$1: printed: $(cat "$scratch/out" "$scratch/err")"
+  escape_demo "$1" 60
+  [ ! -s "$scratch/err" ] || fail "$1: printed: $(cat "$scratch/err")"
 }
 
 # The shots are taken this long after the window appears, in the opening scene.
 seconds_in=3
-shown x86_64 30
+program x86_64
+start_demo x86_64 30 env SDL_AUDIODRIVER=dummy "${cmd[@]}" -w
 sleep "$seconds_in"
 screenshot "$id" "$scratch/x86.rgb"
 escape x86_64
 echo "ok: x86_64: with the session's cookie the window opens; Escape ends it with 0"
 refused x86_64
 
-shown powerpc 90
-appeared=$(date +%s%N)
-sleep "$(python3 -c "print(max(0, $seconds_in - ($(date +%s%N) - $appeared) / 1e9))")"
-# A shot may catch a frame half drawn, and on a busy machine qemu may still be starting the
-# music when the shot is due: shots a quarter second apart for up to three seconds, one must
-# match. A byte-order fault spoils every shot alike.
-matched=
-for shot in $(seq 12); do
-  screenshot "$id" "$scratch/powerpc.rgb"
-  python3 "$here/compare_screens.py" "$scratch/powerpc.rgb" "$scratch/x86.rgb" && { matched=$shot; break; }
-  sleep 0.25
-done
-[ -n "$matched" ] || fail "powerpc: the screen differs from the x86 program's"
+program powerpc
+start_demo powerpc 90 env SDL_AUDIODRIVER=dummy "${cmd[@]}" -w
+matching_shot "$id" "$scratch/x86.rgb" "$(date +%s%N)" "$seconds_in"
 escape powerpc
 echo "ok: powerpc: with the session's cookie the window shows the x86 program's screen (shot $matched);" \
      "Escape ends it with 0"

@@ -39,28 +39,30 @@ const page = (tab) => tab.evaluate(() => {
 // sound at the output, from the browser's own timestamp of that moment (the context's, not
 // the one a test case hands the page through window.pageStamp), once the browser has made
 // one since the watch began; paired with the clock's lag the frame then records. Stored as
-// [the clock's lag, the output's lag] in milliseconds.
+// [the clock's lag, the output's lag, the context's rendered time] in milliseconds.
 const watchOutput = (tab) => tab.evaluate(() => {
   const audio = window.veskarra.audioContext();
   const lags = window.veskarra.clockLagsMs;
   const since = performance.now();
   const genuine = () => AudioContext.prototype.getOutputTimestamp.call(audio);
   let seen = null;   // the output's lag at the page's last reading, ms
+  let rendered = 0;  // the context's time rendered at that reading, ms
   window.outputLagsMs = [];
   window.pageStamp = genuine;
   audio.getOutputTimestamp = () => {
     const stamp = genuine();
     seen = null;
+    rendered = audio.currentTime * 1000;
     if (audio.state === 'running' && stamp.performanceTime > since && stamp.contextTime > 0) {
       // Heard, and so rendered: a stamp carried on past what the context has rendered (a
       // stall) measures nothing.
       const heard = stamp.contextTime + (performance.now() - stamp.performanceTime) / 1000;
-      if (heard <= audio.currentTime) seen = (audio.currentTime - heard) * 1000;
+      if (heard * 1000 <= rendered) seen = rendered - heard * 1000;
     }
     return window.pageStamp();
   };
   lags.push = (clockLag) => {
-    if (seen !== null) window.outputLagsMs.push([clockLag, seen]);
+    if (seen !== null) window.outputLagsMs.push([clockLag, seen, rendered]);
     seen = null;
     return Array.prototype.push.call(lags, clockLag);
   };
@@ -71,10 +73,11 @@ const watchOutput = (tab) => tab.evaluate(() => {
 // late, and every frame's clock lies within a frame of the sound the browser says is at the
 // output at that moment. That distance behind the rendered sound is not the usual one right
 // after a resume, while the output fills up again (from 19 ms to its usual 36 ms here), and
-// the picture follows what is heard; where the output's timestamp steps back a little, the
-// clock holds rather than go back (about 10 ms at most here). A page that took a timestamp
-// from before the pause for the sound heard lies 36 to 40 ms off. Returns the largest
-// difference.
+// the picture follows what is heard. Where the output's timestamp steps back (the output
+// filling up in a step, by 10 ms and, on a busy machine, more than a frame), the clock holds
+// rather than go back: so each frame's clock is held against the furthest sound heard so far.
+// A page that took a timestamp from before the pause for the sound heard lies 36 to 40 ms
+// off. Returns the largest difference.
 async function playsInStep(tab, what) {
   const before = await page(tab);
   await sleep(1000);
@@ -92,11 +95,14 @@ async function playsInStep(tab, what) {
   assert.ok(output.length > 30, `${what}: the output was seen on ${output.length} frames`);
   let off = 0;
   let worst = '';
-  for (const [clockLag, outputLag] of output) {
-    if (Math.abs(clockLag - outputLag) > off) {
-      off = Math.abs(clockLag - outputLag);
+  let furthest = -Infinity;   // the furthest sound heard so far, in the context's time, ms
+  for (const [clockLag, outputLag, rendered] of output) {
+    furthest = Math.max(furthest, rendered - outputLag);
+    const apart = Math.abs(rendered - clockLag - furthest);
+    if (apart > off) {
+      off = apart;
       worst = `the clock ${clockLag.toFixed(1)} ms behind the rendered sound, the output ` +
-        `${outputLag.toFixed(1)} ms`;
+        `${outputLag.toFixed(1)} ms, the furthest sound heard ${(rendered - furthest).toFixed(1)} ms`;
     }
   }
   assert.ok(off < frameMs, `${what}: a frame's clock lies ${off.toFixed(1)} ms off the sound ` +
@@ -300,8 +306,16 @@ test('four times slower, the sound keeps up; the frame cost', async (t) => {
       `ahead, the scheduler's turns up to ${wait.toFixed(0)} ms apart`;
     t.diagnostic(what);
     assert.equal(after.late, 0, `${what}: late buffers, the schedule moved on by ${after.gaps} ms`);
-    assert.ok(after.played - before.played > seconds * 10,
-      `${what}: ${after.played - before.played} buffers in ${seconds} s`);
+    // The schedule kept up with the sound that played: a buffer (4096 frames at 44100 Hz)
+    // scheduled for every one heard meanwhile, less the lead the schedule was ahead by at the
+    // start (at most the longest lead, and a buffer begun) since it may end with none. The
+    // wall clock is no measure: the sound runs at the output's pace.
+    const bufferMs = 4096 * 1000 / 44100;
+    const heard = (after.time - before.time) * 1000 / bufferMs;
+    assert.ok(heard > seconds * 5, `${what}: the sound ran ${after.time - before.time} s`);
+    assert.ok(after.played - before.played >= heard - Math.ceil(lead / bufferMs) - 1,
+      `${what}: ${after.played - before.played} buffers scheduled while ${heard.toFixed(1)} ` +
+      `buffers of sound played`);
   };
   await run(1, 5);
   await run(4, 30);

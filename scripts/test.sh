@@ -24,8 +24,13 @@ wanted() { [ "$only" = "  " ] || [[ "$only" == *" $1 "* ]]; }
 suite() {   # suite NAME COMMAND...: runs one suite and counts it
   local name=$1; shift
   wanted "$name" || return 0
+  local began=$SECONDS
   echo "=== $name"
-  if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "=== $name FAILED"; fi
+  if "$@"; then
+    passed=$((passed + 1)); echo "=== $name passed in $((SECONDS - began)) s"
+  else
+    failed=$((failed + 1)); echo "=== $name FAILED after $((SECONDS - began)) s"
+  fi
 }
 
 # Configures the build folder $1 as scripts/configure.sh does (with the sysroot $2 for
@@ -201,5 +206,5 @@ suite fuzz fuzz
 suite tsan tsan
 suite release release
 suite format format
-echo "suites: $passed passed, $failed failed"
+echo "suites: $passed passed, $failed failed, in $SECONDS s"
 [ "$failed" -eq 0 ]

@@ -95,11 +95,9 @@ void scale_2x(const uint32_t* frame, uint8_t* screen_pixels, int pitch_bytes)
         return;
     }
 #ifdef VESKARRA_ALTIVEC
-    if ((reinterpret_cast<uintptr_t>(frame) | reinterpret_cast<uintptr_t>(screen_pixels) |
-         uintptr_t(pitch_bytes)) %
-                16 ==
-            0 &&
-        have_altivec()) {
+    const uintptr_t places = reinterpret_cast<uintptr_t>(frame) |
+                             reinterpret_cast<uintptr_t>(screen_pixels) | uintptr_t(pitch_bytes);
+    if (places % 16 == 0 && have_altivec()) {
         scale_2x_altivec(frame, screen_pixels, pitch_bytes);
         return;
     }

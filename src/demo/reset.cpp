@@ -13,8 +13,8 @@
 #include "player/module_loader.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
-#include "player/position_reach.h"
 #include "player/replayer.h"
+#include "player/song_watch.h"
 #include "player/sound_driver.h"
 #include "player/waveforms.h"
 #include "sys/virtual_host.h"
@@ -22,7 +22,7 @@
 void music_reset_state()
 {
     host_use_virtual();
-    position_reach_reset_state();
+    song_watch_reset_state();
     sound_driver_reset();
     mixer_reset_state();
     replayer_reset_state();

@@ -12,7 +12,7 @@
 #include "frame_image.h"
 #include "output_file.h"
 #include "player/position_clock.h"
-#include "player/position_reach.h"
+#include "player/song_watch.h"
 #include "progress.h"
 #include "report.h"
 #include "video_pipe.h"
@@ -86,18 +86,24 @@ bool range_over(const capture_options& o, int32_t position, uint32_t now)
     return false;
 }
 
-// Whether play has come back short of where the range needs the music position to go:
-// its start, or its end (its --to or the demo's own end, whichever comes first). The run
-// would otherwise never end. A range that ends by time always ends.
-bool range_unreachable(const capture_options& o, bool started)
+// How the wait for the music position stands for the range at clock reading `now`: for
+// its start until it has begun, and for its end (its --to, or the demo's own end, whichever
+// comes first; waiting for last + 1 is waiting for the position to pass last). `awaited`
+// gets the position it stopped waiting for. A range that ends by time always ends.
+position_wait range_wait(const capture_options& o, bool started, uint32_t now, int32_t& awaited)
 {
-    if (!started && o.has_from_position && !position_reachable(int32_t(o.from_position)))
-        return true;
+    if (!started && o.has_from_position) {
+        awaited = int32_t(o.from_position);
+        const position_wait wait = wait_for_position(awaited, now);
+        if (wait != position_wait::may_come)
+            return wait;
+    }
     if (o.has_to_ms)
-        return false;
+        return position_wait::may_come;
     const uint32_t last =
         o.has_to_position && o.to_position < last_position ? o.to_position : last_position;
-    return !position_reachable(int32_t(last) + 1);
+    awaited = int32_t(last) + 1;
+    return wait_for_position(awaited, now);
 }
 
 // One render's play: what it writes each frame, and how far it got.
@@ -132,9 +138,13 @@ bool take_frame(uint64_t k, uint32_t now, void* user)
     play.position = music_position();
     if (range_over(o, play.position, now))
         return false;
-    if (range_unreachable(o, play.started)) {
+    int32_t awaited = 0;
+    const position_wait wait = range_wait(o, play.started, now, awaited);
+    if (wait != position_wait::may_come) {
         progress_end(play.meter, play.position, play.written, now);
-        return stop(play, song_return_text() + ", so the range asked for never ends");
+        return stop(
+            play, wait_end_text(wait, awaited) +
+                      (wait == position_wait::never ? ", so the range asked for never ends" : ""));
     }
     if (!play.started && range_started(o, play.position, now)) {
         play.started = true;
@@ -172,7 +182,7 @@ bool take_frame(uint64_t k, uint32_t now, void* user)
 int play_range(render_play& play)
 {
     const capture_options& o = play.o;
-    position_reach_start();
+    song_watch_start();
     progress_start(play.meter, o.quiet);
     virtual_play_hooks hooks;
     hooks.frame = take_frame;

@@ -11,7 +11,7 @@
 #include "frame_image.h"
 #include "output_file.h"
 #include "player/position_clock.h"
-#include "player/position_reach.h"
+#include "player/song_watch.h"
 #include "progress.h"
 #include "report.h"
 #include "tiny_font.h"
@@ -55,7 +55,8 @@ std::vector<sheet_tile> sheet_tiles(const overlay_entry* table)
 {
     std::vector<sheet_tile> tiles;
     for (int s = 0; s < scene_count; ++s)
-        tiles.push_back({scene_picks[s], upper(scene_spans[s].name)});
+        tiles.push_back({scene_picks[s], std::min(scene_spans[s].last, last_position),
+                         upper(scene_spans[s].name)});
     for (int n = 0; n < overlay_entries && table[n].pic; ++n) {
         const uint32_t first = row_index(table[n].start_pos);
         const uint32_t last = row_index(std::min(table[n].end_pos, end_position));
@@ -66,13 +67,65 @@ std::vector<sheet_tile> sheet_tiles(const overlay_entry* table)
                 name = picture_list[p];
                 name = name.substr(0, name.find('.'));
             }
-        tiles.push_back({middle, "OVERLAY " + std::to_string(n) + " " + upper(name)});
+        tiles.push_back({middle, std::min(table[n].end_pos, last_position),
+                         "OVERLAY " + std::to_string(n) + " " + upper(name)});
     }
     std::stable_sort(tiles.begin(), tiles.end(), [](const sheet_tile& a, const sheet_tile& b) {
         return a.position < b.position;
     });
     return tiles;
 }
+
+void take_tiles(sheet_fill& fill, uint32_t position)
+{
+    static rgb_image tile;
+    if (fill.next < fill.tiles.size() && position >= fill.tiles[fill.next].position)
+        frame_to_rgb(work_frame, 1, tile);
+    for (; fill.next < fill.tiles.size() && position >= fill.tiles[fill.next].position;
+         ++fill.next) {
+        const sheet_tile& t = fill.tiles[fill.next];
+        const int x0 = gap + int(fill.next % columns) * cell_width;
+        const int y0 = gap + int(fill.next / columns) * cell_height;
+        std::string label = t.label + ": NOT REACHED";
+        if (position <= t.last) {
+            for (int y = 0; y < frame_height; ++y)
+                std::memcpy(
+                    &fill.sheet.rgb[(size_t(y0 + y) * size_t(fill.sheet.width) + size_t(x0)) * 3],
+                    &tile.rgb[size_t(y) * frame_width * 3], frame_width * 3);
+            label = std::to_string(position) + " " + t.label;
+        } else {
+            fill.not_reached += 1;
+        }
+        draw_text(fill.sheet, x0, y0 + frame_height + 4, label_size, label.c_str(), 0xFFFFFF);
+    }
+}
+
+namespace {
+
+// One run of the demo that fills the sheet: each tile takes the first frame at or after
+// its position.
+struct sheet_play {
+    sheet_fill fill;
+    progress_meter meter;
+    position_wait wait = position_wait::may_come;   // why the run stopped waiting, if it did
+};
+
+bool take_frame(uint64_t, uint32_t now, void* user)
+{
+    sheet_play& p = *static_cast<sheet_play*>(user);
+    const uint32_t position = uint32_t(music_position());
+    take_tiles(p.fill, position);
+    progress_show(p.meter, int32_t(position), p.fill.next, now, false);
+    if (p.fill.next == p.fill.tiles.size())
+        return false;
+    p.wait = wait_for_position(int32_t(p.fill.tiles[p.fill.next].position), now);
+    if (p.wait == position_wait::may_come)
+        return true;
+    progress_end(p.meter, int32_t(position), p.fill.next, now);
+    return false;
+}
+
+}   // namespace
 
 int run_contact_sheet(const capture_options& o)
 {
@@ -92,51 +145,31 @@ int run_contact_sheet(const capture_options& o)
     sheet.height = rows * cell_height + gap;
     sheet.rgb.assign(size_t(sheet.width) * size_t(sheet.height) * 3, 0x20);
 
-    // One run of the demo: each tile takes the first frame at or after its position.
-    struct sheet_play {
-        const std::vector<sheet_tile>& tiles;
-        rgb_image& sheet;
-        progress_meter meter;
-        size_t next = 0;      // the first tile still to take
-        bool never = false;   // play came back short of the next tile's position
-    } play{tiles, sheet, {}};
-    position_reach_start();
+    sheet_play play{{tiles, sheet}, {}};
+    song_watch_start();
     progress_start(play.meter, o.quiet);
     virtual_play_hooks hooks;
     hooks.user = &play;
-    hooks.frame = [](uint64_t, uint32_t now, void* user) {
-        sheet_play& p = *static_cast<sheet_play*>(user);
-        const uint32_t position = uint32_t(music_position());
-        static rgb_image tile;
-        if (p.next < p.tiles.size() && position >= p.tiles[p.next].position)
-            frame_to_rgb(work_frame, 1, tile);
-        for (; p.next < p.tiles.size() && position >= p.tiles[p.next].position; ++p.next) {
-            const int x0 = gap + int(p.next % columns) * cell_width;
-            const int y0 = gap + int(p.next / columns) * cell_height;
-            for (int y = 0; y < frame_height; ++y)
-                std::memcpy(&p.sheet.rgb[(size_t(y0 + y) * size_t(p.sheet.width) + size_t(x0)) * 3],
-                            &tile.rgb[size_t(y) * frame_width * 3], frame_width * 3);
-            const std::string label = std::to_string(position) + " " + p.tiles[p.next].label;
-            draw_text(p.sheet, x0, y0 + frame_height + 4, label_size, label.c_str(), 0xFFFFFF);
-        }
-        progress_show(p.meter, int32_t(position), p.next, now, false);
-        if (p.next < p.tiles.size() && !position_reachable(int32_t(p.tiles[p.next].position))) {
-            p.never = true;
-            progress_end(p.meter, int32_t(position), p.next, now);
-        }
-        return p.next < p.tiles.size() && !p.never;
-    };
+    hooks.frame = take_frame;
     const play_end end = demo_play(session, UINT32_MAX, hooks, error);
-    if (play.next < tiles.size()) {
-        if (play.never)
-            return report_failure(song_return_text() + ", so position " +
-                                  std::to_string(tiles[play.next].position) + " never comes");
+    const size_t next = play.fill.next;
+    if (next < tiles.size()) {
+        const int32_t waited = int32_t(tiles[next].position);
+        if (play.wait == position_wait::never)
+            return report_failure(wait_end_text(play.wait, waited) + ", so position " +
+                                  std::to_string(waited) + " never comes");
+        if (play.wait == position_wait::past_the_hour)
+            return report_failure(wait_end_text(play.wait, waited));
         if (end == play_end::demo_ended)
-            return report_failure("the demo ended before position " +
-                                  std::to_string(tiles[play.next].position));
+            return report_failure("the demo ended before position " + std::to_string(waited));
         return report_failure(error);
     }
-    progress_end(play.meter, music_position(), play.next, uint32_t(session.run.state.now));
+    progress_end(play.meter, music_position(), next, uint32_t(session.run.state.now));
+    if (play.fill.not_reached > 0 && session.notes)
+        std::fprintf(stderr,
+                     "veskarra-capture: %zu of the %zu tiles were not reached (the music "
+                     "position jumped past them, to %d): they are marked NOT REACHED\n",
+                     play.fill.not_reached, tiles.size(), int(music_position()));
     output_file out;
     if (output_open(out, o.contact_sheet, error) != 0)
         return report_failure(error);

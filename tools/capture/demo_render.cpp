@@ -9,7 +9,7 @@
 #include "demo/virtual_run.h"
 #include "interrupts.h"
 #include "player/position_clock.h"
-#include "player/position_reach.h"
+#include "player/song_watch.h"
 #include "sys/virtual_host.h"
 
 // Adds one rendered buffer to the tape, writing what falls inside the range.
@@ -104,16 +104,31 @@ play_end demo_play(demo_session& session, uint32_t until_ms, const virtual_play_
     return virtual_run_play(session.run, session.fps, until_ms, hooks);
 }
 
-std::string song_return_text()
+position_wait wait_for_position(int32_t position, uint32_t now)
+{
+    if (!position_reachable(position))
+        return position_wait::never;
+    if (position_stamped(position) || now < position_wait_limit_ms)
+        return position_wait::may_come;
+    return position_wait::past_the_hour;
+}
+
+std::string wait_end_text(position_wait why, int32_t position)
 {
     const song_return back = song_returned();
-    char text[160];
-    std::snprintf(text, sizeof text,
-                  back.frozen ? "F00 froze the song at row %d of order %d: the music position "
-                                "stays at %d or below"
-                              : "the song came back to row %d of order %d and repeats from "
-                                "there: the music position stays at %d or below",
-                  int(back.row), int(back.order), int(last_stamped_position()));
+    char text[200];
+    if (why == position_wait::past_the_hour)
+        std::snprintf(text, sizeof text,
+                      "the music position is still at %d after an hour of the demo, the longest "
+                      "a capture waits for it to come to %d",
+                      int(music_position()), int(position));
+    else
+        std::snprintf(text, sizeof text,
+                      back.frozen ? "F00 froze the song at row %d of order %d: the music position "
+                                    "stays at %d or below"
+                                  : "the song came back to row %d of order %d and repeats from "
+                                    "there: the music position stays at %d or below",
+                      int(back.row), int(back.order), int(last_stamped_position()));
     return text;
 }
 

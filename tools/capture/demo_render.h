@@ -6,6 +6,7 @@
 #include <string>
 
 #include "demo/virtual_run.h"
+#include "player/song_watch.h"
 #include "wav_file.h"
 
 // Keeps the rendered sound and writes the part inside [begin, end) (output_rate frames) to
@@ -42,9 +43,20 @@ int tape_take(audio_tape& tape, const int16_t* samples, uint64_t frames, std::st
 // stop by the caller's hooks leaves `error` as it is.
 play_end demo_play(demo_session& session, uint32_t until_ms, const virtual_play_hooks& frames,
                    std::string& error);
-// Once play has come back to where it was (player/position_reach.h): where, and the
-// position the music stays at or below from then on.
-std::string song_return_text();
+// The longest a run waits for the music position to come to a position: the hour the
+// watch follows a song for (player/song_watch.h), in ms of the demo's clock.
+constexpr uint32_t position_wait_limit_ms = uint32_t(song_watch_limit_frames * 1000 / output_rate);
+
+enum class position_wait {
+    may_come,        // the position is stamped, or play may still bring it
+    never,           // play came back short of it
+    past_the_hour,   // position_wait_limit_ms passed without it and without a return
+};
+// How the wait for the music position to come to `position` stands at clock reading `now`.
+position_wait wait_for_position(int32_t position, uint32_t now);
+// Why the wait for `position` ends: where the song came back and the position it stays at
+// or below, or the hour that passed and the position reached.
+std::string wait_end_text(position_wait why, int32_t position);
 // Starts the WAV at sample frame `begin` (no earlier than two buffers back).
 int tape_begin(audio_tape& tape, uint64_t begin, std::string& error);
 // Renders what is still missing up to sample frame `end` and closes the WAV.

@@ -1,5 +1,5 @@
-// Module mode: tick-by-tick rendering, the end rule (repeated row or F00 freeze), the
-// module summary of --info, and the command.
+// Module mode: tick-by-tick rendering, the end (the song-return watch, or an F00 freeze),
+// the module summary of --info, and the command.
 #include "module_render.h"
 
 #include <cerrno>
@@ -16,15 +16,12 @@
 #include "player/player_control.h"
 #include "player/position_clock.h"
 #include "player/replayer.h"
-#include "player/sound_driver.h"
+#include "player/song_watch.h"
 #include "report.h"
 #include "sys/virtual_host.h"
 
 namespace {
 
-// A break past row 63 (up to DFF, row 165) plays one row beyond the pattern's end, so
-// rows are kept up to 255.
-constexpr int rows_per_entry = 256;
 constexpr int order_entries = 128;
 
 int keep(const int16_t* buffer, uint64_t frames, wav_writer* wav, std::vector<int16_t>* samples,
@@ -34,92 +31,6 @@ int keep(const int16_t* buffer, uint64_t frames, wav_writer* wav, std::vector<in
         samples->insert(samples->end(), buffer, buffer + frames * 2);
     return wav ? wav_write(*wav, buffer, frames, error) : 0;
 }
-
-// The sequencing state that decides where play goes from a row: each channel's loop
-// count, the loop row while a loop runs (count above 0), and a pending break row. A loop
-// row with no loop running is not part of it: the next E60 sets it before any E6x uses it,
-// so a song that restarts after a loop is not played a second time for a stale loop row.
-std::vector<int32_t> loop_state()
-{
-    std::vector<int32_t> state;
-    for (int32_t c = 0; c < player.num_channels && c < max_channels; ++c) {
-        state.push_back(channels[c].ch_loop_count);
-        state.push_back(channels[c].ch_loop_count != 0 ? channels[c].ch_loop_row : -1);
-    }
-    state.push_back(player.break_row);
-    return state;
-}
-
-// Rows played, by order entry and row, each with the loop states it was reached in.
-class played_rows_table {
-public:
-    played_rows_table() : visits_(size_t(order_entries) * rows_per_entry) {}
-    // Records the row; false when it was reached before in the same state.
-    bool first_visit(int32_t order, uint32_t row, const std::vector<int32_t>& state)
-    {
-        if (order < 0 || order >= order_entries || row >= uint32_t(rows_per_entry))
-            return true;
-        std::vector<std::vector<int32_t>>& seen = visits_[size_t(order) * rows_per_entry + row];
-        for (const std::vector<int32_t>& s : seen)
-            if (s == state)
-                return false;
-        seen.push_back(state);
-        return true;
-    }
-
-private:
-    std::vector<std::vector<std::vector<int32_t>>> visits_;
-};
-
-}   // namespace
-
-// The moment play reaches a row: the replayer has stepped to it and no channel has run its
-// cell yet. pt_tick then chooses channel 0 through the driver table, so the table's
-// select_channel is wrapped to note the row and the loop state there. Bxx, Dxx and E6x
-// change order and row later in the same tick, so reading them after the tick would not do.
-struct row_watch {
-    played_rows_table played;
-    bool reached = false;   // a row was reached since this was last cleared: this one
-    int32_t order = -1;
-    int32_t row = -1;
-    bool repeated = false;
-};
-
-namespace {
-
-row_watch* watch = nullptr;
-void (*next_select_channel)(int) = nullptr;
-
-void select_channel_noting_rows(int channel)
-{
-    if (watch && channel == 0 && player.tick == 0) {
-        watch->reached = true;
-        watch->order = player.order;
-        watch->row = int32_t(player.row);
-        if (!watch->played.first_visit(player.order, player.row, loop_state()))
-            watch->repeated = true;
-    }
-    next_select_channel(channel);
-}
-
-}   // namespace
-
-song_repeat_watch::song_repeat_watch() : rows_(new row_watch)
-{
-    watch = rows_.get();
-    next_select_channel = sound_driver.select_channel;
-    sound_driver.select_channel = select_channel_noting_rows;
-}
-
-song_repeat_watch::~song_repeat_watch()
-{
-    sound_driver.select_channel = next_select_channel;
-    watch = nullptr;
-}
-
-bool song_repeat_watch::repeated() const { return rows_->repeated; }
-
-namespace {
 
 // The player reset and opened on the virtual device, and `image` parsed in place by the
 // loader; with `reset`, the replayer reset for play as well (which draws from the random
@@ -140,18 +51,23 @@ int open_player_with(uint8_t* image, uint32_t image_size, uint32_t buffer_size, 
     return 0;
 }
 
-}   // namespace
-
-int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uint64_t frames_wanted,
-                  uint64_t cap_frames, wav_writer* wav, std::vector<int16_t>* samples,
-                  module_result& result, std::string& error)
+// Whether the tick just run ends the song: play came back to a sequencing state it was in,
+// or the tick ran a row whose F00 froze the song (a speed of 0 after the row's first tick).
+bool song_ended(module_result& result)
 {
-    result = module_result();
-    if (open_player_with(image, image_size, buffer_size, true, error) != 0)
-        return -1;
-    const song_repeat_watch song;
-    player_start(50);
+    const song_return back = song_returned();
+    if (!back.returned && player.speed != 0)
+        return false;
+    result.end = back.returned ? module_end::repeated : module_end::frozen;
+    result.end_order = back.order;
+    result.end_row = back.row;
+    return true;
+}
 
+// The render itself, tick by tick, on the player render_module started.
+int render_ticks(uint64_t frames_wanted, uint64_t cap_frames, wav_writer* wav,
+                 std::vector<int16_t>* samples, module_result& result, std::string& error)
+{
     static int16_t buffer[device_buffer_frames * 2];
     // With no output the mixer only advances its voices.
     uint8_t* const stream = (wav || samples) ? reinterpret_cast<uint8_t*>(buffer) : nullptr;
@@ -163,19 +79,10 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uin
         }
         // The tick and its first frame, then the rest of the tick as the tempo now gives it.
         // The frame stays out of the output when the tick ends the song.
-        watch->reached = false;
         std::memset(buffer, 0, bytes_per_frame);
         audio_fill(nullptr, stream, bytes_per_frame);
-        if (!frames_wanted && watch->reached) {
-            // A speed of 0 after the row's first tick: F00 froze the song on it.
-            const bool frozen = player.speed == 0;
-            if (frozen || song.repeated()) {
-                result.end = frozen ? module_end::frozen : module_end::repeated;
-                result.end_order = watch->order;
-                result.end_row = watch->row;
-                return 0;
-            }
-        }
+        if (!frames_wanted && song_ended(result))
+            return 0;
         if (keep(buffer, 1, wav, samples, error) != 0)
             return -1;
         result.frames += 1;
@@ -195,6 +102,24 @@ int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uin
     }
     result.end = frames_wanted ? module_end::asked : module_end::capped;
     return 0;
+}
+
+}   // namespace
+
+int render_module(uint8_t* image, uint32_t image_size, uint32_t buffer_size, uint64_t frames_wanted,
+                  uint64_t cap_frames, wav_writer* wav, std::vector<int16_t>* samples,
+                  module_result& result, std::string& error)
+{
+    result = module_result();
+    if (open_player_with(image, image_size, buffer_size, true, error) != 0)
+        return -1;
+    // A render of a length asked for plays on past any end: nothing to watch.
+    if (!frames_wanted)
+        song_watch_start();
+    player_start(50);
+    const int status = render_ticks(frames_wanted, cap_frames, wav, samples, result, error);
+    song_watch_stop();
+    return status;
 }
 
 std::string module_end_text(const module_result& r)

@@ -1,26 +1,25 @@
 // Module mode: any MOD file played through the replayer and mixer by audio_fill, for a
-// given number of frames or until the song ends. A song ends when play reaches a row it
-// has already played with every channel's pattern-loop state as it was then, or when F00
+// given number of frames or until the song ends. A song ends where the song-return watch
+// (player/song_watch.h) sees play come back to a sequencing state it was in, or when F00
 // freezes it; neither that row nor the frozen row is rendered. The sound is rendered tick
 // by tick (the tick with its first frame, then the rest of the tick), and the end is
 // judged from the replayer's own state after each tick, so the length is exact to the frame.
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "audio/audio_format.h"
 #include "capture_options.h"
+#include "player/song_watch.h"
 #include "wav_file.h"
 
-// The longest render without --seconds: a song whose rows never repeat (the loop state
-// could in principle keep changing) stops here.
-constexpr uint64_t module_cap_frames = 3600ull * output_rate;
+// The longest render without --seconds: the hour the watch follows a song for. A song
+// that has not come back by then (nested pattern loops can take far longer) stops here.
+constexpr uint64_t module_cap_frames = song_watch_limit_frames;
 
 enum class module_end {
     asked,      // the frames asked for were rendered
-    repeated,   // play came back to a played row in the same loop state: end_order, end_row
+    repeated,   // play came back to a sequencing state it was in: end_order, end_row
     frozen,     // F00 froze the song on end_order, end_row
     capped,     // the cap was reached first
 };
@@ -30,24 +29,6 @@ struct module_result {
     module_end end = module_end::asked;
     int32_t end_order = -1;   // the repeated or frozen row, not rendered
     int32_t end_row = -1;
-};
-
-struct row_watch;
-
-// Watches, while it lives, every row the replayer reaches with each channel's loop state
-// (it wraps the driver table's select_channel; install it after the player is open). Once
-// a row comes back in the same state, the song only repeats what it has played: module
-// mode ends there.
-class song_repeat_watch {
-public:
-    song_repeat_watch();
-    ~song_repeat_watch();
-    song_repeat_watch(const song_repeat_watch&) = delete;
-    song_repeat_watch& operator=(const song_repeat_watch&) = delete;
-    bool repeated() const;
-
-private:
-    std::unique_ptr<row_watch> rows_;
 };
 
 // Resets the player, loads `image` (played in place) and renders it. `frames_wanted` 0

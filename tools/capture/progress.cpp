@@ -8,6 +8,8 @@
 
 namespace {
 
+bool line_open = false;   // a progress line is on standard error without its line end
+
 double seconds_now()
 {
     timespec t = {};
@@ -25,6 +27,7 @@ void print_line(progress_meter& meter, int32_t position, uint64_t frames, uint32
                  int(position), scene_name(uint32_t(position)), (unsigned long long)frames,
                  now_ms / 60000, now_ms / 1000 % 60, now_ms / 100 % 10, speed, end);
     std::fflush(stderr);
+    line_open = *end == '\0';
 }
 
 }   // namespace
@@ -57,4 +60,11 @@ void progress_end(progress_meter& meter, int32_t position, uint64_t frames_writt
     if (meter.quiet)
         return;
     print_line(meter, position, frames_written, now_ms, "\n");
+}
+
+void progress_break()
+{
+    if (line_open)
+        std::fputc('\n', stderr);
+    line_open = false;
 }

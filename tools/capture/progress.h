@@ -19,3 +19,6 @@ void progress_show(progress_meter& meter, int32_t position, uint64_t frames_writ
 // Ends the line and prints the summary of the run.
 void progress_end(progress_meter& meter, int32_t position, uint64_t frames_written,
                   uint32_t now_ms);
+// Ends a progress line that is still open (a run that failed midway), so that a message
+// after it starts a line of its own.
+void progress_break();

@@ -6,6 +6,7 @@
 
 #include "capture_options.h"
 #include "interrupts.h"
+#include "progress.h"
 
 int report_written(std::FILE* stream)
 {
@@ -18,6 +19,7 @@ int report_written(std::FILE* stream)
 
 int report_failure(const std::string& text)
 {
+    progress_break();
     std::fprintf(stderr, "veskarra-capture: %s\n",
                  run_interrupted ? interrupted_text : text.c_str());
     return status_failure;

@@ -1,5 +1,5 @@
 // Module mode on small hand-made modules: tick lengths follow the tempo, the render ends
-// exactly where play reaches a played row in the same loop state or F00 freezes it, the
+// exactly where play comes back to a sequencing state it was in or F00 freezes it, the
 // tick-by-tick render gives the same sound as the device's 4096-frame buffers, and --info
 // reports the header as the loader read it.
 #include <gtest/gtest.h>
@@ -185,16 +185,18 @@ TEST(module_render, song_ends_on_a_repeated_row_or_a_freeze_and_not_before)
          again,
          1,
          0},
-        // Rows 3 to 5 play three times, each time with another loop count.
+        // Rows 3 to 5 play three times, each time with another loop count. The restart
+        // keeps the loop row 3, so the second pass is in the first one's state only from
+        // row 4 on, after row 3's E60 has set the same loop row again.
         {"pattern loop over rows 3 to 5",
          {0},
          {note, {0, 3, 1, 0, 0, 0xE, 0x60}, {0, 5, 1, 0, 0, 0xE, 0x62}},
          0,
          -1,
-         (64 + 2 * 3) * row_125,
+         (64 + 2 * 3 + 4) * row_125,
          again,
          0,
-         0},
+         4},
         // E62 with the start loop row 0: the first row plays three times over.
         {"pattern loop of one row on itself",
          {0},
@@ -206,12 +208,14 @@ TEST(module_render, song_ends_on_a_repeated_row_or_a_freeze_and_not_before)
          0,
          0},
         // Loops are kept per channel: E62 on channel 2 goes back to its own loop row 0.
+        // Channel 1's loop row 3 is kept past the restart, as above: the second pass is in
+        // the first one's state when its loop goes back to row 0 for the second round.
         {"pattern loop on another channel's row",
          {0},
          {note, {0, 3, 1, 0, 0, 0xE, 0x60}, {0, 3, 2, 0, 0, 0xE, 0x62}},
          0,
          -1,
-         (64 + 2 * 4) * row_125,
+         (64 + 2 * 4 + 4) * row_125,
          again,
          0,
          0},

@@ -1,9 +1,9 @@
-// Tests of the watch over play (position_reach.h) on small songs played through audio_fill
+// Tests of the song-return watch (song_watch.h) on small songs played through audio_fill
 // on the virtual host: where play comes back, the last row stamped by then, and which
 // positions can still come. Play comes back only once its whole sequencing state repeats,
 // so a song that goes further on a later pass, or a frozen row whose later ticks stamp
 // further rows, is followed to where its stamps really end.
-#include "player/position_reach.h"
+#include "player/song_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        position_reach_stop();
+        song_watch_stop();
         host_use_virtual();
     }
 };
@@ -123,7 +123,7 @@ TEST_F(PositionReachTest, play_comes_back_only_when_its_whole_state_repeats)
         ASSERT_EQ(1, player_open(44100, 4096)) << c.name;
         ASSERT_EQ(1, player_load(buffer.data(), buffer.image_size, buffer.buffer_size())) << c.name;
         player_start(50);
-        position_reach_start();
+        song_watch_start();
         EXPECT_TRUE(position_reachable(12863)) << c.name << ": before play came back";
         // At most ten minutes of music, in device buffers.
         for (int j = 0; j < 6460 && !song_returned().returned; ++j) {
@@ -138,17 +138,17 @@ TEST_F(PositionReachTest, play_comes_back_only_when_its_whole_state_repeats)
         EXPECT_EQ(c.last_stamped, last_stamped_position()) << c.name;
         EXPECT_TRUE(position_reachable(c.last_stamped)) << c.name;
         EXPECT_FALSE(position_reachable(c.last_stamped + 1)) << c.name;
-        position_reach_stop();
+        song_watch_stop();
     }
 }
 
 TEST_F(PositionReachTest, stopping_puts_the_driver_table_back)
 {
     void (*const before)(int) = sound_driver.select_channel;
-    position_reach_start();
+    song_watch_start();
     EXPECT_NE(before, sound_driver.select_channel);
-    position_reach_start();   // a second start watches once, not through itself
-    position_reach_stop();
+    song_watch_start();   // a second start watches once, not through itself
+    song_watch_stop();
     EXPECT_EQ(before, sound_driver.select_channel);
 }
 

@@ -15,6 +15,7 @@
 #include "player/module_loader.h"
 #include "player/player_control.h"
 #include "player/position_clock.h"
+#include "player/replayer.h"
 #include "player/sound_driver.h"
 #include "sys/virtual_host.h"
 
@@ -34,7 +35,7 @@ struct reach_case {
     int32_t last_stamped;   // the position it stays at or below
 };
 
-class PositionReachTest : public ::testing::Test {
+class song_watch_test : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -49,7 +50,7 @@ protected:
     }
 };
 
-TEST_F(PositionReachTest, play_comes_back_only_when_its_whole_state_repeats)
+TEST_F(song_watch_test, play_comes_back_only_when_its_whole_state_repeats)
 {
     const reach_case cases[] = {
         {"the song through, back to the start", {0, 1}, 2, 0, {}, false, 0, 0, 163},
@@ -142,7 +143,32 @@ TEST_F(PositionReachTest, play_comes_back_only_when_its_whole_state_repeats)
     }
 }
 
-TEST_F(PositionReachTest, stopping_puts_the_driver_table_back)
+// Eight channels with E6F on rows 0 to 7, at one row a tick: loops nested eight deep, each
+// row a state never seen before for far longer than an hour. The watch notes the states an
+// hour can hold and no more: it then says it is full, with no return, and stops noting.
+TEST_F(song_watch_test, nested_loops_fill_the_watch_at_its_capacity_and_no_further)
+{
+    module_builder builder(8, "8CHN");
+    builder.sample(1, sample_header{16, 0, 64, 0, 16}).orders({0}).note(0, 0, 0, 1, 36);
+    for (int c = 0; c < 8; ++c)
+        builder.command(0, c, c, 0xE, 0x6F);
+    builder.command(0, 0, 1, 0xF, 0x01);
+    module_buffer buffer(builder.build(), 16);
+    ASSERT_EQ(1, player_open(44100, 4096));
+    ASSERT_EQ(1, player_load(buffer.data(), buffer.image_size, buffer.buffer_size()));
+    song_watch_start();
+    for (uint32_t tick = 1; tick < song_watch_capacity; ++tick)
+        pt_tick();
+    EXPECT_FALSE(song_returned().full);
+    pt_tick();
+    const song_return back = song_returned();
+    EXPECT_TRUE(back.full);
+    EXPECT_FALSE(back.returned);
+    EXPECT_FALSE(back.frozen);
+    EXPECT_TRUE(position_reachable(12863));   // the watch can no longer tell
+}
+
+TEST_F(song_watch_test, stopping_puts_the_driver_table_back)
 {
     void (*const before)(int) = sound_driver.select_channel;
     song_watch_start();

@@ -76,6 +76,15 @@ std::vector<sheet_tile> sheet_tiles(const overlay_entry* table)
     return tiles;
 }
 
+rgb_image blank_sheet(size_t tiles)
+{
+    rgb_image sheet;
+    sheet.width = columns * cell_width + gap;
+    sheet.height = int((tiles + columns - 1) / columns) * cell_height + gap;
+    sheet.rgb.assign(size_t(sheet.width) * size_t(sheet.height) * 3, 0x20);
+    return sheet;
+}
+
 void take_tiles(sheet_fill& fill, uint32_t position)
 {
     static rgb_image tile;
@@ -139,11 +148,7 @@ int run_contact_sheet(const capture_options& o)
     if (demo_start(session, o.data_dir.c_str(), error) != 0)
         return report_failure(error);
     const std::vector<sheet_tile> tiles = sheet_tiles(overlay_table);
-    const int rows = (int(tiles.size()) + columns - 1) / columns;
-    rgb_image sheet;
-    sheet.width = columns * cell_width + gap;
-    sheet.height = rows * cell_height + gap;
-    sheet.rgb.assign(size_t(sheet.width) * size_t(sheet.height) * 3, 0x20);
+    rgb_image sheet = blank_sheet(tiles.size());
 
     sheet_play play{{tiles, sheet}, {}};
     song_watch_start();

@@ -20,6 +20,9 @@ struct sheet_tile {
 // is the end of its scene's or its overlay's span, at most the demo's last position.
 std::vector<sheet_tile> sheet_tiles(const overlay_entry* table);
 
+// The sheet for `tiles` tiles in rows of four, each with its label band below it, all in
+// the background grey.
+rgb_image blank_sheet(size_t tiles);
 // The sheet as one run fills it, tile by tile in position order.
 struct sheet_fill {
     const std::vector<sheet_tile>& tiles;

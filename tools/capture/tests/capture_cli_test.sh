@@ -41,6 +41,12 @@ mkdir -p full && touch full/x
 expect_status 1 --data "$data" --frames full --to-ms 100 --quiet
 expect_status 1 --data "$data" --frames f --from 12800 --quiet    # the demo ends before
 [ ! -e f ] && [ ! -e f.part ] || fail "an empty range left a frames folder"
+# A failure midway through a render starts a line of its own after the progress line.
+(trap '' XFSZ; ulimit -f 1; exec "$capture" --data "$data" --fps 10 --scale 1 --from 100 \
+  --to 101 --frames shots) 2> err.txt
+failed_saying $? "a frame past the file size limit" \
+  '^veskarra-capture: cannot write shots/frame_[0-9]*\.png: File too large$'
+grep -q $'^\rposition' err.txt || fail "no progress line before the failure: $(cat err.txt)"
 
 # Two runs of a range give identical bytes; the WAV covers the frames written exactly.
 for run in 1 2; do

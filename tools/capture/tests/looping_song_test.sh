@@ -81,4 +81,15 @@ failed_saying $? "contact sheet" 'stays at 1263 or below, so position .* never c
 [ ! -e sheet.png ] || fail "contact sheet: a sheet was published"
 no_temporaries "contact sheet"
 echo "ok: contact sheet: status 1, nothing published"
+# A jump past the song's end on an early row (B7F with D99) ends the demo at once, as the
+# position clock's rule has it: the sheet is written, with every tile whose span play
+# jumped over left empty and marked as not reached.
+variant b7f_d99 "$(command_at 0 2)" '\x0b\x7f'
+printf '\x0d\x99' | dd of="b7f_d99/$module" bs=1 seek=$(($(command_at 0 2) + 4)) conv=notrunc status=none
+timeout 120 "$capture" --data b7f_d99 --quiet --contact-sheet sheet.png 2> err.txt ||
+  fail "contact sheet of a jump past the end: $(cat err.txt)"
+grep -q '20 of the 20 tiles were not reached (the music position jumped past them, to 12663)' err.txt ||
+  fail "contact sheet of a jump past the end: $(cat err.txt)"
+[ -s sheet.png ] || fail "contact sheet of a jump past the end: no sheet"
+echo "ok: contact sheet of a jump past the end: unreached tiles marked"
 echo "all looping-song cases passed"

@@ -304,4 +304,35 @@ TEST(contact_sheet, a_tile_for_every_scene_and_overlay_entry_in_position_order)
     EXPECT_EQ(1350, position_of("CLOSING"));
 }
 
+// A tile takes the frame drawn at the first position at or after its own while that frame
+// still shows what the tile names; a position that jumped past the tile's span (past the
+// demo's end, say) leaves the tile empty, labelled and counted as not reached.
+TEST(contact_sheet, tiles_jumped_past_are_left_empty_and_counted)
+{
+    const std::vector<sheet_tile> tiles = {
+        {50, 299, "PARALLAX"}, {420, 499, "FIREWORKS"}, {560, 699, "GREETINGS"}};
+    rgb_image sheet = blank_sheet(tiles.size());
+    sheet_fill fill{tiles, sheet};
+    std::fill(std::begin(work_frame), std::end(work_frame), 0xFF112233u);
+    auto count = [&](uint8_t r, uint8_t g, uint8_t b) {
+        size_t n = 0;
+        for (size_t i = 0; i + 2 < sheet.rgb.size(); i += 3)
+            n += sheet.rgb[i] == r && sheet.rgb[i + 1] == g && sheet.rgb[i + 2] == b;
+        return n;
+    };
+    take_tiles(fill, 49);
+    EXPECT_EQ(0u, fill.next);
+    take_tiles(fill, 60);
+    EXPECT_EQ(1u, fill.next);
+    EXPECT_EQ(0u, fill.not_reached);
+    EXPECT_EQ(size_t(frame_width) * frame_height, count(0x11, 0x22, 0x33));
+    const size_t label_pixels = count(0xFF, 0xFF, 0xFF);
+    EXPECT_GT(label_pixels, 0u);
+    take_tiles(fill, 12663);
+    EXPECT_EQ(3u, fill.next);
+    EXPECT_EQ(2u, fill.not_reached);
+    EXPECT_EQ(size_t(frame_width) * frame_height, count(0x11, 0x22, 0x33));
+    EXPECT_GT(count(0xFF, 0xFF, 0xFF), label_pixels);   // the two labels say so
+}
+
 }   // namespace

@@ -309,15 +309,7 @@ int run_frame_at(const capture_options& o)
     progress_end(play.meter, music_position(), 1, o.frame_at_ms);
     static rgb_image image;
     frame_picture(o, image);
-    output_file png;
-    if (output_open(png, o.png, error) != 0)
-        return report_failure(error);
-    int cause = 0;
-    if (write_png(png.part, image, cause) != 0) {
-        output_discard(png);
-        return report_failure(output_write_error(png, cause));
-    }
-    if (output_publish(png, error) != 0)
+    if (publish_png(o.png, image, error) != 0)
         return report_failure(error);
     return status_ok;
 }

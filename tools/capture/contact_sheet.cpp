@@ -175,15 +175,7 @@ int run_contact_sheet(const capture_options& o)
                      "veskarra-capture: %zu of the %zu tiles were not reached (the music "
                      "position jumped past them, to %d): they are marked NOT REACHED\n",
                      play.fill.not_reached, tiles.size(), int(music_position()));
-    output_file out;
-    if (output_open(out, o.contact_sheet, error) != 0)
-        return report_failure(error);
-    int cause = 0;
-    if (write_png(out.part, sheet, cause) != 0) {
-        output_discard(out);
-        return report_failure(output_write_error(out, cause));
-    }
-    if (output_publish(out, error) != 0)
+    if (publish_png(o.contact_sheet, sheet, error) != 0)
         return report_failure(error);
     return status_ok;
 }

@@ -11,6 +11,7 @@
 
 #include "gfx/frame.h"
 #include "gfx/presentation.h"
+#include "output_file.h"
 
 namespace {
 
@@ -238,4 +239,11 @@ int write_png(const std::string& path, const rgb_image& image, int& cause)
         return -1;
     }
     return 0;
+}
+
+int publish_png(const std::string& path, const rgb_image& image, std::string& error)
+{
+    return output_write(
+        path, [&](const std::string& part, int& cause) { return write_png(part, image, cause); },
+        error);
 }

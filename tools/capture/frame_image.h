@@ -63,3 +63,6 @@ void frame_to_yuv420(const uint32_t* frame, int width, int height, yuv_image& ou
 // Writes `image` as an 8-bit RGB PNG at `path` (no temporary name). 0, or -1 with the
 // system's reason in `cause` (an errno value); prints nothing.
 int write_png(const std::string& path, const rgb_image& image, int& cause);
+// Writes `image` as the PNG output `path`, whole or not at all (output_write). 0, or -1
+// with `error` naming the output.
+int publish_png(const std::string& path, const rgb_image& image, std::string& error);

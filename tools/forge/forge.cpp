@@ -44,17 +44,13 @@ bool report(const std::string& text)
 // keeps its mode. After an interrupt nothing more is published. Prints why on failure.
 bool write_whole(const std::string& path, const std::function<int(std::FILE*)>& fill)
 {
-    output_file out;
     std::string error;
-    if (output_open(out, path, error) != 0)
-        return report(error);
-    std::FILE* f = std::fopen(out.part.c_str(), "wb");
-    const int cause = f ? fill_and_close(f, fill) : errno;
-    if (cause != 0) {
-        output_discard(out);
-        return report(output_write_error(out, cause));
-    }
-    if (output_publish(out, error) != 0)
+    const output_writer write = [&](const std::string& part, int& cause) {
+        std::FILE* f = std::fopen(part.c_str(), "wb");
+        cause = f ? fill_and_close(f, fill) : errno;
+        return cause != 0 ? -1 : 0;
+    };
+    if (output_write(path, write, error) != 0)
         return report(run_interrupted
                           ? "interrupted; " + path + " and what follows were not written"
                           : error);

@@ -271,6 +271,20 @@ void output_discard(output_file& out)
     out.staging_dir.clear();
 }
 
+int output_write(const std::string& path, const output_writer& write, std::string& error)
+{
+    output_file out;
+    if (output_open(out, path, error) != 0)
+        return -1;
+    int cause = 0;
+    if (write(out.part, cause) != 0) {
+        output_discard(out);
+        error = output_write_error(out, cause != 0 ? cause : EIO);
+        return -1;
+    }
+    return output_publish(out, error);
+}
+
 int output_stream(const output_file& out, std::string& error)
 {
     int to;

@@ -13,6 +13,7 @@
 // that folder is renamed during the run; a run whose output folder moved publishes nothing.
 // Actions return 0, or -1 with the reason in `error`; predicates return bool.
 #pragma once
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
@@ -49,6 +50,13 @@ std::string output_write_error(const output_file& out, int cause);
 int output_publish(output_file& out, std::string& error);
 // Removes the private folder and all in it; the target itself is not touched.
 void output_discard(output_file& out);
+// Writes the bytes of one file into the private file `part`: 0, or -1 with `cause` set to
+// the errno of the failure.
+using output_writer = std::function<int(const std::string& part, int& cause)>;
+// One output file written whole or not at all: opened (output_open), its bytes put into its
+// private file by `write`, then published; on a failure the private folder goes and `error`
+// names the output (output_write_error). 0, or -1 with `error` set.
+int output_write(const std::string& path, const output_writer& write, std::string& error);
 // For an in-place output: a new descriptor writing straight into the target (the open
 // file, the device, the FIFO), for a writer that sends its bytes as they are made instead
 // of through `part`. The caller closes it. -1 with `error` set on failure.

@@ -7,6 +7,7 @@
 #include "capture_render.h"
 #include "contact_sheet.h"
 #include "module_render.h"
+#include "output_checks.h"
 #include "report.h"
 
 int main(int argc, char** argv)

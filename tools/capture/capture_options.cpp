@@ -6,21 +6,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "audio/audio_format.h"
-#include "demo/assets.h"
-#include "output_target.h"
 #include "player/position_clock.h"
 
 namespace {
 
 // How an option's value is read. A flag has none; the numbers are checked against the
-// row's range (a position also against the rows a pattern has, seconds as a decimal).
-enum class value_kind { flag, text, whole, position, milliseconds, seconds };
+// row's range (a position also against the rows a pattern has, seconds as a decimal); an
+// output's name (a file, or the folder of --frames) is kept as given.
+enum class value_kind { flag, text, whole, position, milliseconds, seconds, file, folder };
 
 // The modes, one bit each, for the modes an option goes with.
 constexpr unsigned in_render = 1u << unsigned(capture_mode::render);
@@ -38,7 +34,9 @@ struct option_row {
     const char* needs;   // another option it goes with only, or null
     const char* wants;   // what follows the name when its value is refused
     // Stores the value: `text` as given, `number` as read (seconds as 44100 Hz frames).
+    // Null for an output, whose name goes to `output`.
     void (*store)(capture_options& o, const char* text, int64_t number);
+    std::string capture_options::*output = nullptr;
 };
 
 constexpr const char* position_words =
@@ -84,16 +82,16 @@ const option_row option_rows[] = {
          o.has_seconds = true;
          o.seconds_frames = uint64_t(n);
      }},
-    {"--video", value_kind::text, in_render, false, 0, 0, nullptr, nullptr,
-     [](capture_options& o, const char* t, int64_t) { o.video = t; }},
-    {"--frames", value_kind::text, in_render, false, 0, 0, nullptr, nullptr,
-     [](capture_options& o, const char* t, int64_t) { o.frames_dir = t; }},
-    {"--wav", value_kind::text, in_render | in_module, false, 0, 0, nullptr, nullptr,
-     [](capture_options& o, const char* t, int64_t) { o.wav = t; }},
-    {"--png", value_kind::text, in_frame_at, false, 0, 0, nullptr, nullptr,
-     [](capture_options& o, const char* t, int64_t) { o.png = t; }},
-    {"--contact-sheet", value_kind::text, in_sheet, true, 0, 0, nullptr, nullptr,
-     [](capture_options& o, const char* t, int64_t) { o.contact_sheet = t; }},
+    {"--video", value_kind::file, in_render, false, 0, 0, nullptr, nullptr, nullptr,
+     &capture_options::video},
+    {"--frames", value_kind::folder, in_render, false, 0, 0, nullptr, nullptr, nullptr,
+     &capture_options::frames_dir},
+    {"--wav", value_kind::file, in_render | in_module, false, 0, 0, nullptr, nullptr, nullptr,
+     &capture_options::wav},
+    {"--png", value_kind::file, in_frame_at, false, 0, 0, nullptr, nullptr, nullptr,
+     &capture_options::png},
+    {"--contact-sheet", value_kind::file, in_sheet, true, 0, 0, nullptr, nullptr, nullptr,
+     &capture_options::contact_sheet},
     {"--module", value_kind::text, in_module, true, 0, 0, nullptr, nullptr,
      [](capture_options& o, const char* t, int64_t) { o.module_file = t; }},
     {"--quiet", value_kind::flag, in_demo | in_module, false, 0, 0, nullptr, nullptr,
@@ -216,6 +214,8 @@ bool read_value(const option_row& row, const char* text, int64_t& number)
     switch (row.kind) {
     case value_kind::flag:
     case value_kind::text:
+    case value_kind::file:
+    case value_kind::folder:
         return true;
     case value_kind::whole:
     case value_kind::milliseconds:
@@ -329,7 +329,10 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
             error = std::string(row.name) + row.wants;
             return status_usage;
         }
-        row.store(options, values[id], number);
+        if (row.output)
+            options.*row.output = values[id];
+        else
+            row.store(options, values[id], number);
     }
     for (const combination_rule& rule : combination_rules)
         if ((rule.modes & (1u << unsigned(options.mode))) && rule.refused(options, seen)) {
@@ -339,137 +342,11 @@ int parse_capture_options(int argc, const char* const* argv, capture_options& op
     return status_ok;
 }
 
-namespace {
-
-// An output file named on the command line (the frames folder aside), followed to where
-// its bytes go.
-struct file_output {
-    const char* option;
-    const std::string* name;
-    output_target target;
-};
-
-// The output files given, each followed through its links; a name that cannot be followed
-// is left out here and reported when it is opened.
-std::vector<file_output> file_outputs(const capture_options& o)
+std::vector<named_output> named_outputs(const capture_options& o)
 {
-    std::vector<file_output> files;
-    const std::pair<const char*, const std::string*> named[] = {
-        {"--video", &o.video},
-        {"--wav", &o.wav},
-        {"--png", &o.png},
-        {"--contact-sheet", &o.contact_sheet}};
-    for (const auto& n : named) {
-        file_output file{n.first, n.second, {}};
-        std::string unused;
-        if (!n.second->empty() && resolve_output(*n.second, file.target, unused) == 0)
-            files.push_back(file);
-    }
-    return files;
-}
-
-}   // namespace
-
-bool outputs_apart(const capture_options& o, std::string& error)
-{
-    struct named {
-        const char* option;
-        const std::string* name;
-    };
-    const named outputs[] = {{"--video", &o.video},
-                             {"--wav", &o.wav},
-                             {"--frames", &o.frames_dir},
-                             {"--png", &o.png},
-                             {"--contact-sheet", &o.contact_sheet}};
-    std::vector<output_place> places;
-    std::vector<const named*> given;
-    for (const named& n : outputs) {
-        if (n.name->empty())
-            continue;
-        output_target target;
-        // A name that cannot be followed is reported when it is opened.
-        if (resolve_output(*n.name, target, error) != 0)
-            target.path = *n.name;
-        places.push_back(place_of(target));
-        given.push_back(&n);
-    }
-    auto spelt = [&](size_t k) { return std::string(given[k]->option) + " " + *given[k]->name; };
-    for (size_t a = 0; a < places.size(); ++a)
-        for (size_t b = a + 1; b < places.size(); ++b) {
-            if (same_place(places[a], places[b]))
-                error = spelt(a) + " and " + spelt(b) + " are the same file";
-            else if (place_inside(places[b], places[a]))
-                error = spelt(b) + " lies inside " + spelt(a);
-            else if (place_inside(places[a], places[b]))
-                error = spelt(a) + " lies inside " + spelt(b);
-            else
-                continue;
-            return false;
-        }
-    return true;
-}
-
-bool outputs_not_inputs(const capture_options& o, std::string& error)
-{
-    struct input {
-        std::string path;
-        std::string what;
-    };
-    std::vector<input> inputs = {{own_program, "the program itself"}};
-    if (o.mode == capture_mode::module) {
-        inputs.push_back({o.module_file, "the module it reads (--module " + o.module_file + ")"});
-    } else {
-        std::vector<const char*> names(std::begin(picture_list), std::end(picture_list));
-        names.push_back(model_file_name);
-        names.push_back(module_file_name);
-        const std::string folder =
-            o.data_dir.empty() || o.data_dir.back() == '/' ? o.data_dir : o.data_dir + "/";
-        for (const char* name : names) {
-            const std::string path = folder + name;
-            inputs.push_back(
-                {path, path + ", one of the demo's data files (--data " + o.data_dir + ")"});
-        }
-    }
-    for (const file_output& output : file_outputs(o))
-        for (const input& in : inputs)
-            if (output_is_input(output.target, in.path)) {
-                error =
-                    std::string(output.option) + " " + *output.name + " would overwrite " + in.what;
-                return false;
-            }
-    return true;
-}
-
-bool standard_error_taken(const capture_options& o)
-{
-    output_target standard_error;
-    standard_error.fd = STDERR_FILENO;
-    const output_place error_place = place_of(standard_error);
-    for (const file_output& output : file_outputs(o))
-        if (same_place(place_of(output.target), error_place))
-            return true;
-    return false;
-}
-
-bool outputs_not_terminals(const capture_options& o, std::string& error)
-{
-    for (const file_output& output : file_outputs(o)) {
-        const output_target& target = output.target;
-        bool terminal = target.fd >= 0 && isatty(target.fd);
-        struct stat info = {};
-        if (target.fd < 0 && stat(target.path.c_str(), &info) == 0 && S_ISCHR(info.st_mode)) {
-            // Opened without waiting and without becoming this process's terminal.
-            const int fd = open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-            terminal = fd >= 0 && isatty(fd);
-            if (fd >= 0)
-                close(fd);
-        }
-        if (terminal) {
-            error = std::string(output.option) + " " + *output.name +
-                    " is a terminal: its bytes are not written there (name a file, or redirect "
-                    "to one or to a pipe)";
-            return false;
-        }
-    }
-    return true;
+    std::vector<named_output> outputs;
+    for (const option_row& row : option_rows)
+        if (row.output && !(o.*row.output).empty())
+            outputs.push_back({row.name, &(o.*row.output), row.kind == value_kind::folder});
+    return outputs;
 }

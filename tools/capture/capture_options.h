@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum class capture_mode {
     render,          // frames, video and/or WAV of the demo or a range of it
@@ -44,24 +45,15 @@ constexpr int status_usage = 2;
 int parse_capture_options(int argc, const char* const* argv, capture_options& options,
                           std::string& error);
 
-// Whether the outputs named are apart: no two are the same file, and none lies inside the
-// frames folder, however each is spelt (links, "-" and /dev/stdout, "a" and "./a"). Looks
-// at the file system but changes nothing. true, or false with `error` saying which collide.
-bool outputs_apart(const capture_options& options, std::string& error);
-
-// Whether no output named would write over an input of the run: the module of module
-// mode, the demo's data files in the data folder of the other modes, or the program itself
-// (the same file however it is spelt, links and hard links included). Looks at the file
-// system but changes nothing. true, or false with `error` saying which.
-bool outputs_not_inputs(const capture_options& options, std::string& error);
-
-// Whether no output named is a terminal ("-" on a terminal, /dev/tty): its binary bytes are
-// never written to one, as compressors refuse. true, or false with `error` saying which.
-bool outputs_not_terminals(const capture_options& options, std::string& error);
-
-// Whether an output named is the file standard error is open on (/dev/stderr, /dev/fd/2,
-// or another name of the same file, as with 2>&1 and "-").
-bool standard_error_taken(const capture_options& options);
+// An output named on the command line: its option, the name as given, and whether it is
+// the folder of files (--frames) rather than one file.
+struct named_output {
+    const char* option;
+    const std::string* name;
+    bool folder;
+};
+// The outputs `options` names, in the order of the option table.
+std::vector<named_output> named_outputs(const capture_options& options);
 
 // The usage text printed for --help and after a usage error.
 const char* capture_usage();

@@ -4,7 +4,7 @@
 # froze), a module render ends there with the same length, and a demo-mode capture of the
 # same module as the demo's music names the same row when it stops waiting for the end. A
 # song whose nested pattern loops do not come back within an hour ends at the hour in both
-# modes, with a line that says so and status 1 for the demo.
+# modes (the contact sheet's too), with a line that says so and status 1 for the demo.
 # Arguments: CAPTURE_BINARY SOURCE_DIR
 source "$(dirname "$0")/test_common.sh" "$@"
 
@@ -104,4 +104,10 @@ for row in "${cases[@]}"; do
   [ ! -e demo.wav ] || fail "$name in the demo: a WAV was published"
   echo "ok: $name: $module_end"
 done
+# The contact sheet waits as long for its tiles' positions, and no longer.
+timeout 300 "$capture" --data data_nested --fps 1 --quiet --contact-sheet sheet.png 2> err.txt
+failed_saying $? "the contact sheet of the nested loops" \
+  'after an hour of the demo, the longest a capture waits for it to come to 50$'
+[ ! -e sheet.png ] || fail "the contact sheet of the nested loops: a sheet was published"
+echo "ok: the contact sheet of the nested loops stops at the hour"
 echo "all song-return cases passed"

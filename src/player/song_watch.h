@@ -16,12 +16,12 @@
 // since, and stamps no row that is not stamped already.
 //
 // Nested pattern loops can put more states before the first repeat than any render can
-// wait for, so the watch follows a song for an hour of music at most: it notes at most
-// song_watch_capacity states, each once, in a table that grows as they come (a few tens of
-// bytes a state, far more than an hour of music could make at the fastest tempo). A song
-// that has not come back by then is not followed further: the table is freed and the watch
-// says so (`full`). The table allocates: the watch is for tools and tests, never the
-// program's audio thread.
+// wait for, so the watch follows a song for an hour of music at most: it notes each state
+// once, in a table that grows as they come (a few tens of bytes a state), up to
+// song_watch_capacity states, as many as an hour of music can bring at the fastest tempo.
+// A song that has not come back by then is not followed further: the table is freed and
+// the watch says so (`full`). The table allocates: the watch is for tools and tests, never
+// the program's audio thread.
 #pragma once
 #include <cstdint>
 

@@ -173,8 +173,8 @@ int run_contact_sheet(const capture_options& o)
     if (play.fill.not_reached > 0 && session.notes)
         std::fprintf(stderr,
                      "veskarra-capture: %zu of the %zu tiles were not reached (the music "
-                     "position jumped past them, to %d): they are marked NOT REACHED\n",
-                     play.fill.not_reached, tiles.size(), int(music_position()));
+                     "position jumped past them): they are marked NOT REACHED\n",
+                     play.fill.not_reached, tiles.size());
     if (publish_png(o.contact_sheet, sheet, error) != 0)
         return report_failure(error);
     return status_ok;

@@ -88,7 +88,7 @@ variant b7f_d99 "$(command_at 0 2)" '\x0b\x7f'
 printf '\x0d\x99' | dd of="b7f_d99/$module" bs=1 seek=$(($(command_at 0 2) + 4)) conv=notrunc status=none
 timeout 120 "$capture" --data b7f_d99 --quiet --contact-sheet sheet.png 2> err.txt ||
   fail "contact sheet of a jump past the end: $(cat err.txt)"
-grep -q '20 of the 20 tiles were not reached (the music position jumped past them, to 12663)' err.txt ||
+grep -q '^veskarra-capture: 20 of the 20 tiles were not reached (the music position jumped past them)' err.txt ||
   fail "contact sheet of a jump past the end: $(cat err.txt)"
 [ -s sheet.png ] || fail "contact sheet of a jump past the end: no sheet"
 echo "ok: contact sheet of a jump past the end: unreached tiles marked"
